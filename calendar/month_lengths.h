@@ -1,0 +1,17 @@
+// The month-length table used to validate dates.
+//
+// Shared by the whole process: every validated conversion with a month in
+// range first stores the February length of its year in entry 2, then checks
+// the day against the table. Entry 0 is never consulted. Callers enter the
+// library from one thread at a time, so the table needs no lock.
+#pragma once
+
+#include <cstdint>
+
+namespace ombrel {
+
+inline constexpr int kMonthLengthEntries = 13;
+
+extern std::uint16_t MonthLengths[kMonthLengthEntries];
+
+}  // namespace ombrel

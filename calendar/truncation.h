@@ -1,0 +1,63 @@
+// Conversions of doubles to integers by truncation toward zero.
+//
+// A plain static_cast<int32_t>(double) is undefined behaviour when the value
+// does not fit, and the library must stay defined for every input the host
+// can hand over. Both helpers below are total: they give a defined result for
+// NaN, the infinities and every magnitude. Neither goes through a 64-bit
+// integer conversion, which 32-bit x86 would do with x87 instructions.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace ombrel {
+
+// The open interval of doubles whose truncation fits in 32 bits.
+inline constexpr double kInt32TruncationLow = -2147483649.0;
+inline constexpr double kInt32TruncationHigh = 2147483648.0;
+
+// trunc(x) for x in (kInt32TruncationLow, kInt32TruncationHigh); every other
+// value, NaN included, gives INT32_MIN. Meant for intermediates whose range is
+// known to fit, where it costs a compare and a select.
+constexpr std::int32_t TruncateToInt32(double x) noexcept {
+    const bool fits = x > kInt32TruncationLow && x < kInt32TruncationHigh;
+    return fits ? static_cast<std::int32_t>(x) : INT32_MIN;
+}
+
+// The low 32 bits of trunc(x), as a two's-complement value, exactly, for every
+// finite x: 2^32 + 5 gives 5, 2^31 gives INT32_MIN, 1e300 gives 0. NaN and the
+// infinities have no integer part and give 0.
+//
+// Worked on the bits so that no magnitude is out of range: x is
+// significand * 2^exponent with a 53-bit integer significand.
+constexpr std::int32_t TruncateToLow32(double x) noexcept {
+    constexpr int kSignificandBits = 52;
+    constexpr int kExponentBias = 1023;
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kSignificandBits) - 1;
+
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> kSignificandBits) & 0x7FF);
+    if (biased == 0x7FF) {
+        return 0;
+    }
+    // Subnormals (biased 0) are below 1 and truncate to 0 through the shift.
+    const std::uint64_t significand =
+        (bits & kFractionMask) | (biased != 0 ? std::uint64_t{1} << kSignificandBits : 0);
+    // x = significand * 2^shift, shift in [-1075, 971].
+    const int shift = biased - kExponentBias - kSignificandBits;
+
+    std::uint32_t magnitude = 0;
+    if (shift >= 32) {
+        magnitude = 0;  // a multiple of 2^32
+    } else if (shift >= 0) {
+        // Unsigned shifts wrap modulo 2^64, which keeps the low 32 bits exact.
+        magnitude = static_cast<std::uint32_t>(significand << shift);
+    } else if (shift > -64) {
+        magnitude = static_cast<std::uint32_t>(significand >> -shift);
+    }
+    const bool negative = (bits >> 63) != 0;
+    const std::uint32_t low = negative ? 0U - magnitude : magnitude;
+    return std::bit_cast<std::int32_t>(low);
+}
+
+}  // namespace ombrel

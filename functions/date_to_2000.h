@@ -1,0 +1,21 @@
+// DateTo2000(Date, Number) -> Date: moves a twentieth-century Date forward one
+// hundred years when its year is not later than the cutoff year.
+#pragma once
+
+#include <cstdint>
+
+#include "calendar/day_number.h"
+#include "host/call_records.h"
+#include "host/entry_point.h"
+
+namespace ombrel {
+
+// The Date that DateTo2000 returns for a Date and a cutoff year. Years 1 to 99
+// read as 1901 to 1999; a moved date keeps its month and day.
+DayNumber MoveDateTo2000(DayNumber date, std::int32_t cutoffYear) noexcept;
+
+}  // namespace ombrel
+
+// Argument 1 a Date, argument 2 a Number. Writes the Date into the result slot
+// and returns 0; fails only when the block lacks an argument.
+OMBREL_ENTRY(std::int32_t) DateTo2000(ombrel::CallBlock* block) noexcept;

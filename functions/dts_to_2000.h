@@ -1,0 +1,25 @@
+// DTSTo2000(String, Number) -> String: turns the leading "19" of a date-time
+// string into "20" when its year is not later than the cutoff year.
+#pragma once
+
+#include <cstdint>
+
+#include "host/call_records.h"
+#include "host/entry_point.h"
+
+namespace ombrel {
+
+// The year that the first four characters of a date-time string give, read as
+// the C library's string-to-integer conversion reads them (leading white
+// space, one optional sign, decimal digits), in the "C" locale whatever the
+// process's locale. 0 when there are no digits. Reads no character after the
+// terminator, nor after the fourth.
+std::int32_t ReadLeadingYear(const char* text) noexcept;
+
+}  // namespace ombrel
+
+// Argument 1 a String, argument 2 a Number. Succeeds with the argument's own
+// buffer as the result, rewritten in place when the year moves. Fails, with
+// the string untouched, when its first four characters give no year, or when
+// the block lacks an argument.
+OMBREL_ENTRY(std::int32_t) DTSTo2000(ombrel::CallBlock* block) noexcept;

@@ -1,0 +1,149 @@
+// DateTo2000 through call blocks laid out as the host lays them out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "calendar/day_number.h"
+#include "functions/date_to_2000.h"
+#include "functions/error_index.h"
+#include "tests/support/raw_call.h"
+#include "tests/support/ymd.h"
+
+namespace ombrel {
+namespace {
+
+using testing::Encode;
+using testing::RawCall;
+
+struct Outcome {
+    std::int32_t code;
+    DayNumber result;
+    std::ptrdiff_t changedHostByte;
+};
+
+Outcome Call(DayNumber date, double number) {
+    RawCall call(2);
+    call.SetDate(1, date);
+    call.SetNumber(2, number);
+    call.Seal();
+    const std::int32_t code = DateTo2000(static_cast<CallBlock*>(call.Block()));
+    return {code, call.ResultDate(), call.FirstChangedHostByte()};
+}
+
+struct Case {
+    DayNumber date;
+    double number;
+    DayNumber expected;
+};
+
+// clang-format off
+const Case kCases[] = {
+    // Number 5000.0: cutoff 1950.
+    {2433447, 5000.0, 2469972},                     // 15 June 1950 -> 15 June 2050
+    {2415020, 5000.0, 2451544},                     // 1 January 1900 -> 1 January 2000
+    {2416539, 5000.0, 2453064},                     // 29 February 1904 -> 29 February 2004
+    {2415079, 5000.0, 2451604},                     // 1 March 1900 -> 1 March 2000
+    {Encode({1951, 1, 1}), 5000.0, Encode({1951, 1, 1})},      // after the cutoff
+    {Encode({1899, 12, 31}), 5000.0, Encode({1899, 12, 31})},  // before 1900
+    {2451544, 5000.0, 2451544},                     // 1 January 2000 stays
+    {1739485, 5000.0, 2469972},                     // 15 June 50 reads as 1950
+    {Encode({-50, 6, 15}), 5000.0, Encode({-50, 6, 15})},      // -50 + 1900 = 1850
+    {Encode({49, 6, 15}), 5000.0, Encode({2049, 6, 15})},
+    {Encode({49, 6, 15}), 4800.0, Encode({49, 6, 15})},        // cutoff 1948: keeps year 49
+    {Encode({1, 1, 1}), 5000.0, Encode({2001, 1, 1})},
+    // Other cutoffs.
+    {2451543, 9900.0, 2488068},                     // 31 December 1999 -> 31 December 2099, cutoff 1999
+    {Encode({1900, 12, 31}), 0.0, Encode({2000, 12, 31})},     // cutoff 1900
+    {Encode({1901, 1, 1}), 0.0, Encode({1901, 1, 1})},
+    {Encode({1949, 12, 31}), 4999.0, Encode({2049, 12, 31})},  // 49.99: cutoff 1949
+    {Encode({1950, 1, 1}), 4999.0, Encode({1950, 1, 1})},
+    {Encode({1900, 1, 1}), -100.0, Encode({1900, 1, 1})},      // cutoff 1899: nothing moves
+    {Encode({1900, 1, 1}), -99.0, Encode({2000, 1, 1})},       // -0.99 truncates to 0
+};
+// clang-format on
+
+TEST(DateTo2000, MovesTwentiethCenturyDatesUpToTheCutoff) {
+    for (const Case& c : kCases) {
+        const Outcome outcome = Call(c.date, c.number);
+        EXPECT_EQ(outcome.code, 0) << c.date << " with " << c.number;
+        EXPECT_EQ(outcome.result, c.expected) << c.date << " with " << c.number;
+        EXPECT_EQ(outcome.changedHostByte, -1) << c.date << " with " << c.number;
+    }
+}
+
+// Each date of 1900-1999 moves with cutoff 1999 to the same month and day a
+// century later; each date of the years 1-99 to the same in 2001-2099.
+TEST(DateTo2000, EveryTwentiethCenturyDateKeepsItsMonthAndDay) {
+    int moved = 0;
+    for (DayNumber date = kFirstDayOfYear1; date <= kLastDayOf1999; ++date) {
+        const testing::Ymd before = testing::Decode(date);
+        const bool inRange = (before.year >= 1900 && before.year <= 1999) || (before.year >= 1 && before.year <= 99);
+        const Outcome outcome = Call(date, 9900.0);
+        if (!inRange) {
+            EXPECT_EQ(outcome.result, date);
+            continue;
+        }
+        const int centuryYear = before.year < 100 ? before.year + 2000 : before.year + 100;
+        const testing::Ymd after = testing::Decode(outcome.result);
+        if (after != testing::Ymd{static_cast<std::int16_t>(centuryYear), before.month, before.day}) {
+            ADD_FAILURE() << before << " became " << after;
+            break;
+        }
+        ++moved;
+    }
+    // 1900-1999 and 1-99 hold 36524 + 36159 days.
+    EXPECT_EQ(moved, 36524 + 36159);
+}
+
+// A far date whose 16-bit year wraps into the twentieth century is no
+// twentieth-century date, and neither is any date past 1999.
+TEST(DateTo2000, FarDatesNeverMove) {
+    constexpr DayNumber kFar[] = {
+        26369980,  // 15 June 67486, decodes as 1950
+        kLastDayOf1999 + 1, kFirstDayOfYear1 - 1, 0, -1, INT32_MIN, INT32_MAX,
+    };
+    for (const DayNumber date : kFar) {
+        const Outcome outcome = Call(date, 9900.0);
+        EXPECT_EQ(outcome.code, 0) << date;
+        EXPECT_EQ(outcome.result, date) << date;
+    }
+}
+
+// A Number with no value moves nothing; one too large for 32 bits counts by
+// the low 32 bits of its formula value.
+TEST(DateTo2000, NumbersBeyondRangeGiveDefinedCutoffs) {
+    constexpr DayNumber kJune1950 = 2433447;
+    const Case kCases[] = {
+        {kJune1950, std::numeric_limits<double>::quiet_NaN(), kJune1950},
+        {kJune1950, std::numeric_limits<double>::infinity(), kJune1950},
+        {kJune1950, -std::numeric_limits<double>::infinity(), kJune1950},
+        {kFirstDayOf1900, 1e300, kFirstDayOf2000},               // cutoff 1900
+        {kFirstDayOf1900, std::ldexp(100.0, 32), kFirstDayOf2000},
+        {kFirstDayOf1900, std::ldexp(100.0, 31), kFirstDayOf1900},  // negative cutoff
+    };
+    for (const Case& c : kCases) {
+        const Outcome outcome = Call(c.date, c.number);
+        EXPECT_EQ(outcome.code, 0) << c.number;
+        EXPECT_EQ(outcome.result, c.expected) << c.number;
+    }
+}
+
+TEST(DateTo2000, MissingArgumentsFailWithTheirOwnIndex) {
+    RawCall none(0);
+    EXPECT_EQ(DateTo2000(static_cast<CallBlock*>(none.Block())), -1);
+    EXPECT_EQ(none.ResultWord(), kMissingArgument);
+    EXPECT_EQ(none.FirstChangedHostByte(), -1);
+
+    RawCall one(1);
+    one.SetDate(1, 2433447);
+    one.Seal();
+    EXPECT_EQ(DateTo2000(static_cast<CallBlock*>(one.Block())), -1);
+    EXPECT_EQ(one.ResultWord(), kMissingArgument);
+    EXPECT_EQ(one.FirstChangedHostByte(), -1);
+
+    EXPECT_EQ(DateTo2000(nullptr), -1);
+}
+
+}  // namespace
+}  // namespace ombrel

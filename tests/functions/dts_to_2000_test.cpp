@@ -1,0 +1,132 @@
+// DTSTo2000 through call blocks laid out as the host lays them out.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "functions/dts_to_2000.h"
+#include "functions/error_index.h"
+#include "tests/support/guarded_page.h"
+#include "tests/support/raw_call.h"
+
+namespace ombrel {
+namespace {
+
+using testing::GuardedPage;
+using testing::RawCall;
+
+struct Outcome {
+    std::int32_t code;
+    std::string text;        // the argument's buffer after the call
+    bool resultIsArgument;   // the result slot holds the argument's own pointer
+    std::uintptr_t resultWord;
+    std::ptrdiff_t changedHostByte;
+};
+
+Outcome Call(char* buffer, double number) {
+    RawCall call(2);
+    call.SetString(1, buffer);
+    call.SetNumber(2, number);
+    call.Seal();
+    const std::int32_t code = DTSTo2000(static_cast<CallBlock*>(call.Block()));
+    return {code, buffer, call.ResultString() == buffer, call.ResultWord(), call.FirstChangedHostByte()};
+}
+
+Outcome Call(const std::string& text, double number) {
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    return Call(buffer.data(), number);
+}
+
+struct Case {
+    const char* argument;
+    double number;
+    std::int32_t code;
+    const char* text;  // the buffer afterwards
+};
+
+// clang-format off
+const Case kCases[] = {
+    {"1950/06/15 10:30:00", 5000.0, 0, "2050/06/15 10:30:00"},
+    {"1900-01-01", 5000.0, 0, "2000-01-01"},
+    {"1950", 5000.0, 0, "2050"},
+    {"1950abc", 5000.0, 0, "2050abc"},
+    {"1951/01/01", 5000.0, 0, "1951/01/01"},        // after the cutoff
+    {"2001/01/01", 5000.0, 0, "2001/01/01"},
+    {"1899/12/31", 5000.0, 0, "1899/12/31"},
+    {"99/12/31", 5000.0, 0, "99/12/31"},            // year 99
+    {" 1950/06/15", 5000.0, 0, " 1950/06/15"},      // four characters read as 195
+    {"\t\n\v\f", 5000.0, -1, "\t\n\v\f"},           // white space only: no digits
+    {"19", 5000.0, 0, "19"},                        // year 19
+    {"-1950", 5000.0, 0, "-1950"},                  // year -195
+    {"+195", 5000.0, 0, "+195"},
+    {"Dec 31, 1950", 5000.0, -1, "Dec 31, 1950"},
+    {"0000/01/01", 5000.0, -1, "0000/01/01"},
+    {"-0", 5000.0, -1, "-0"},
+    {"+", 5000.0, -1, "+"},
+    {"", 5000.0, -1, ""},
+    {"1999-12-31 23:59:59", 9900.0, 0, "2099-12-31 23:59:59"},  // cutoff 1999
+    {"1950/06/15", 4900.0, 0, "1950/06/15"},        // cutoff 1949
+    {"1900", -99.0, 0, "2000"},                     // -0.99: cutoff 1900
+    {"1900", -100.0, 0, "1900"},                    // cutoff 1899
+    // No usable cutoff: nothing moves, but a missing year still fails first.
+    {"1950", std::numeric_limits<double>::quiet_NaN(), 0, "1950"},
+    {"1950", std::numeric_limits<double>::infinity(), 0, "1950"},
+    {"Dec 31, 1950", std::numeric_limits<double>::quiet_NaN(), -1, "Dec 31, 1950"},
+    {"1900", 1e300, 0, "2000"},                     // low 32 bits 0: cutoff 1900
+};
+// clang-format on
+
+TEST(DTSTo2000, RewritesTheLeadingCenturyInPlace) {
+    for (const Case& c : kCases) {
+        const Outcome outcome = Call(std::string(c.argument), c.number);
+        EXPECT_EQ(outcome.code, c.code) << '"' << c.argument << "\" with " << c.number;
+        EXPECT_EQ(outcome.text, c.text) << '"' << c.argument << "\" with " << c.number;
+        if (c.code == 0) {
+            EXPECT_TRUE(outcome.resultIsArgument) << c.argument;
+        } else {
+            EXPECT_EQ(outcome.resultWord, kYearMustAppearFirst) << c.argument;
+        }
+        EXPECT_EQ(outcome.changedHostByte, -1) << c.argument;
+    }
+}
+
+// A string whose terminator is the last readable byte: any read past it faults.
+TEST(DTSTo2000, ReadsNothingPastTheTerminator) {
+    GuardedPage page;
+    const char* kTexts[] = {"", "1", "19", "195", "1950", " 19", "+", "-1", "1950/06/15"};
+    for (const char* text : kTexts) {
+        char* placed = page.PlaceAtEnd(text);
+        const Outcome outcome = Call(placed, 5000.0);
+        EXPECT_EQ(outcome.code, std::string(text).find_first_of("123456789") == std::string::npos ? -1 : 0) << text;
+    }
+    EXPECT_EQ(Call(page.PlaceAtEnd("1950"), 5000.0).text, "2050");
+}
+
+TEST(DTSTo2000, MissingArgumentsFailWithTheirOwnIndex) {
+    RawCall none(0);
+    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(none.Block())), -1);
+    EXPECT_EQ(none.ResultWord(), kMissingArgument);
+
+    char text[] = "1950";
+    RawCall one(1);
+    one.SetString(1, text);
+    one.Seal();
+    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(one.Block())), -1);
+    EXPECT_EQ(one.ResultWord(), kMissingArgument);
+    EXPECT_STREQ(text, "1950");
+
+    RawCall nullString(2);
+    nullString.SetString(1, nullptr);
+    nullString.SetNumber(2, 5000.0);
+    nullString.Seal();
+    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(nullString.Block())), -1);
+    EXPECT_EQ(nullString.ResultWord(), kMissingArgument);
+    EXPECT_EQ(nullString.FirstChangedHostByte(), -1);
+
+    EXPECT_EQ(DTSTo2000(nullptr), -1);
+}
+
+}  // namespace
+}  // namespace ombrel

@@ -1,0 +1,66 @@
+// The module as the host sees it: loaded by file name at run time, entry
+// points found by their exported names.
+#pragma once
+
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace ombrel::testing {
+
+class LoadedModule {
+public:
+    explicit LoadedModule(const std::string& path) {
+#if defined(_WIN32)
+        handle_ = LoadLibraryA(path.c_str());
+#else
+        handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+    }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+    ~LoadedModule() {
+        if (handle_ != nullptr) {
+#if defined(_WIN32)
+            FreeLibrary(handle_);
+#else
+            dlclose(handle_);
+#endif
+        }
+    }
+
+    bool Loaded() const { return handle_ != nullptr; }
+
+    // The address of an exported name, or null.
+    template <typename Function>
+    Function Find(const char* name) const {
+        if (handle_ == nullptr) {
+            return nullptr;
+        }
+#if defined(_WIN32)
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle_, name)));
+#else
+        return reinterpret_cast<Function>(dlsym(handle_, name));
+#endif
+    }
+
+private:
+#if defined(_WIN32)
+    HMODULE handle_ = nullptr;
+#else
+    void* handle_ = nullptr;
+#endif
+};
+
+// How the host calls every entry point.
+#if defined(_WIN32)
+#define OMBREL_TEST_HOST_CALL __stdcall
+#else
+#define OMBREL_TEST_HOST_CALL
+#endif
+
+}  // namespace ombrel::testing
