@@ -1,0 +1,5 @@
+// The Windows loader's notification of load and unload. The library has no
+// work of its own to do then, and never makes loading fail.
+#include <windows.h>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/, LPVOID /*reserved*/) { return TRUE; }

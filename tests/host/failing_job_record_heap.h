@@ -1,0 +1,13 @@
+// A job-record allocator for tests: the heap, except that it can be told to
+// fail, and it counts what is still allocated.
+#pragma once
+
+namespace ombrel::testing {
+
+// The next `count` allocations fail.
+void FailNextJobRecordAllocations(int count);
+
+// Records allocated and not yet freed.
+int LiveJobRecords();
+
+}  // namespace ombrel::testing

@@ -1,0 +1,130 @@
+// The built module as the host meets it: every exported name, the catalogue
+// read as bytes at the host's offsets, and the functions called through the
+// catalogue's own pointers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/loaded_module.h"
+#include "tests/support/raw_call.h"
+
+namespace ombrel {
+namespace {
+
+using testing::LoadedModule;
+using testing::RawCall;
+
+using NoArguments = std::int32_t(OMBREL_TEST_HOST_CALL*)();
+using Version = std::uint16_t(OMBREL_TEST_HOST_CALL*)();
+using List = const void*(OMBREL_TEST_HOST_CALL*)();
+using ErrorRecovery = const char*(OMBREL_TEST_HOST_CALL*)(void* block, std::int32_t);
+using Job = void(OMBREL_TEST_HOST_CALL*)(std::uint32_t);
+using FormulaFunction = std::int32_t(OMBREL_TEST_HOST_CALL*)(void* block);
+
+constexpr std::size_t kPointer = sizeof(void*);
+
+template <typename T>
+T At(const void* base, std::size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
+    return value;
+}
+
+// A list header: a 16-bit tag, then the pointer to the first element.
+const unsigned char* FirstElement(const void* header) {
+    EXPECT_EQ(At<std::uint16_t>(header, 0), 6);
+    return At<const unsigned char*>(header, 2);
+}
+
+std::vector<std::string> StringList(const void* header) {
+    std::vector<std::string> texts;
+    for (const unsigned char* slot = FirstElement(header); At<const char*>(slot, 0) != nullptr; slot += kPointer) {
+        texts.emplace_back(At<const char*>(slot, 0));
+    }
+    return texts;
+}
+
+class EntryPoints : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(module_.Loaded()) << OMBREL_MODULE_PATH; }
+    template <typename Function>
+    Function Find(const char* name) {
+        auto function = module_.Find<Function>(name);
+        EXPECT_NE(function, nullptr) << name;
+        return function;
+    }
+    LoadedModule module_{OMBREL_MODULE_PATH};
+};
+
+TEST_F(EntryPoints, AllElevenNamesAreExported) {
+    const char* kNames[] = {"UFInitialize", "UFTerminate", "UFGetVersion", "UFGetFunctionDefStrings",
+                            "UFGetFunctionTemplates", "UFGetFunctionExamples", "UFErrorRecovery",
+                            "UFStartJob", "UFEndJob", "DateTo2000", "DTSTo2000"};
+    for (const char* name : kNames) {
+        EXPECT_NE(module_.Find<void (*)()>(name), nullptr) << name;
+    }
+    EXPECT_EQ(module_.Find<void (*)()>("DateTo2000@4"), nullptr);
+    EXPECT_EQ(module_.Find<void (*)()>("GetArgument"), nullptr);
+}
+
+TEST_F(EntryPoints, LifecycleAndVersion) {
+    EXPECT_EQ(Find<Version>("UFGetVersion")(), 256);
+    EXPECT_EQ(Find<NoArguments>("UFTerminate")(), 0);
+    EXPECT_EQ(Find<NoArguments>("UFInitialize")(), 0);
+    EXPECT_EQ(Find<NoArguments>("UFTerminate")(), 0);
+}
+
+// Definition entries are three pointers each: text, entry point, null.
+TEST_F(EntryPoints, CatalogueReadFromBytes) {
+    const unsigned char* entry = FirstElement(Find<List>("UFGetFunctionDefStrings")());
+    struct Expected {
+        const char* definition;
+        const char* exportName;
+    };
+    const Expected kEntries[] = {{"Date DateTo2000 (Date, Number)", "DateTo2000"},
+                                 {"String DTSTo2000(String, Number)", "DTSTo2000"}};
+    for (const Expected& expected : kEntries) {
+        EXPECT_STREQ(At<const char*>(entry, 0), expected.definition);
+        EXPECT_EQ(At<FormulaFunction>(entry, kPointer), Find<FormulaFunction>(expected.exportName));
+        EXPECT_EQ(At<const void*>(entry, 2 * kPointer), nullptr);
+        entry += 3 * kPointer;
+    }
+    for (std::size_t field = 0; field < 3; ++field) {
+        EXPECT_EQ(At<const void*>(entry, field * kPointer), nullptr);
+    }
+    EXPECT_EQ(StringList(Find<List>("UFGetFunctionTemplates")()),
+              (std::vector<std::string>{"DateTo2000 (!, )", "DTSTo2000 (!, )"}));
+    EXPECT_EQ(StringList(Find<List>("UFGetFunctionExamples")()),
+              (std::vector<std::string>{"\tDateTo2000 (Date, Number)", "\tDTSTo2000 (DateTimeString, Number)"}));
+}
+
+// As a host runs a report: start, call through the catalogue, ask for the
+// text of a failure, end.
+TEST_F(EntryPoints, ReportJobCallingThroughTheCatalogue) {
+    const unsigned char* entry = FirstElement(Find<List>("UFGetFunctionDefStrings")());
+    const auto dateTo2000 = At<FormulaFunction>(entry, kPointer);
+    const auto dtsTo2000 = At<FormulaFunction>(entry + 3 * kPointer, kPointer);
+
+    Find<Job>("UFStartJob")(42);
+    RawCall dateCall(2);
+    dateCall.SetDate(1, 2433447);
+    dateCall.SetNumber(2, 5000.0);
+    EXPECT_EQ(dateTo2000(dateCall.Block()), 0);
+    EXPECT_EQ(dateCall.ResultDate(), 2469972);
+
+    char text[] = "Dec 31, 1950";
+    RawCall stringCall(2);
+    stringCall.SetString(1, text);
+    stringCall.SetNumber(2, 5000.0);
+    EXPECT_EQ(dtsTo2000(stringCall.Block()), -1);
+    EXPECT_STREQ(Find<ErrorRecovery>("UFErrorRecovery")(stringCall.Block(), 12345),
+                 "Invalid Date Time String format!! Year must appear first.");
+    Find<Job>("UFEndJob")(42);
+    Find<Job>("UFEndJob")(42);
+}
+
+}  // namespace
+}  // namespace ombrel
