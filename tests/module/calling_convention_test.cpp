@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tests/support/loaded_module.h"
+#include "tools/hostside/loaded_module.h"
 #include "tests/support/raw_call.h"
 
 #if !defined(__i386__)
@@ -16,7 +16,7 @@
 namespace ombrel {
 namespace {
 
-using testing::LoadedModule;
+using hostside::LoadedModule;
 using testing::RawCall;
 
 struct RawFrame {

@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/loaded_module.h"
+#include "tools/hostside/entry_points.h"
+#include "tools/hostside/loaded_module.h"
 #include "tests/support/raw_call.h"
 
 namespace ombrel {
 namespace {
 
-using testing::LoadedModule;
+using hostside::LoadedModule;
 using testing::RawCall;
 
-using NoArguments = std::int32_t(OMBREL_TEST_HOST_CALL*)();
-using Version = std::uint16_t(OMBREL_TEST_HOST_CALL*)();
-using List = const void*(OMBREL_TEST_HOST_CALL*)();
-using ErrorRecovery = const char*(OMBREL_TEST_HOST_CALL*)(void* block, std::int32_t);
-using Job = void(OMBREL_TEST_HOST_CALL*)(std::uint32_t);
-using FormulaFunction = std::int32_t(OMBREL_TEST_HOST_CALL*)(void* block);
+using NoArguments = hostside::InitializeEntry;
+using Version = hostside::VersionEntry;
+using List = hostside::ListEntry;
+using ErrorRecovery = hostside::ErrorRecoveryEntry;
+using Job = hostside::JobEntry;
+using FormulaFunction = hostside::FormulaEntry;
 
 constexpr std::size_t kPointer = sizeof(void*);
 

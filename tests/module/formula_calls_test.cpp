@@ -4,16 +4,17 @@
 
 #include <cstdint>
 
-#include "tests/support/loaded_module.h"
+#include "tools/hostside/entry_points.h"
+#include "tools/hostside/loaded_module.h"
 #include "tests/support/raw_call.h"
 
 namespace ombrel {
 namespace {
 
-using testing::LoadedModule;
+using hostside::LoadedModule;
 using testing::RawCall;
 
-using FormulaFunction = std::int32_t(OMBREL_TEST_HOST_CALL*)(void* block);
+using FormulaFunction = hostside::FormulaEntry;
 
 class FormulaCalls : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace ombrel::testing {
+namespace ombrel::hostside {
 
 class LoadedModule {
 public:
@@ -56,11 +56,4 @@ private:
 #endif
 };
 
-// How the host calls every entry point.
-#if defined(_WIN32)
-#define OMBREL_TEST_HOST_CALL __stdcall
-#else
-#define OMBREL_TEST_HOST_CALL
-#endif
-
-}  // namespace ombrel::testing
+}  // namespace ombrel::hostside
