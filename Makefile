@@ -8,11 +8,22 @@ TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
 # Static pattern rules: make applies no implicit rule to a phony target.
 .PHONY: all check packages clean $(BUILDS) $(TESTS)
 
+RELEASE := Ombrel-6.0.0.3-win32.zip
+# The release archive's time stamps: the last commit's time.
+export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 1767225600)
+WINE := scripts/with-wineserver build/windows-x86
+
 all: $(addprefix build-,$(PRESETS))
 	cmake --install build/linux-x64 --prefix dist/linux-x64
 	cmake --install build/linux-x86 --prefix dist/linux-x86
 	cmake --install build/windows-x86 --prefix dist
-	@echo "Built: $$(cd dist && ls Ombrel.dll linux-x64/libOmbrel.so linux-x86/libOmbrel.so | tr '\n' ' ')"
+	cd build/windows-x86 && cpack -B package >/dev/null
+	cp build/windows-x86/package/$(RELEASE) dist/
+	cd dist && sha256sum $(RELEASE) Ombrel.dll > SHA256SUMS
+	@echo "Built: $$(cd dist && ls $(RELEASE) SHA256SUMS Ombrel.dll ufhost.exe linux-x64/libOmbrel.so linux-x64/ufhost linux-x86/libOmbrel.so | tr '\n' ' ')"
+	@echo
+	$(WINE) wine dist/ufhost.exe list
+	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'
 
 check: all $(TESTS)
 
@@ -27,7 +38,7 @@ test-linux-x64 test-linux-x86 test-linux-x64-sanitize: test-%: build-%
 	ctest --preset $*
 
 test-windows-x86: build-windows-x86
-	scripts/with-wineserver build/windows-x86 ctest --preset windows-x86
+	$(WINE) ctest --preset windows-x86
 
 clean:
 	rm -rf build dist

@@ -1,0 +1,173 @@
+#include "tools/ufhost/module_session.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "tools/ufhost/usage_error.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace ombrel::ufhost {
+
+namespace {
+
+// A catalogue longer than this is taken for a list that does not end.
+constexpr int kMostCatalogueEntries = 1000;
+
+template <typename T>
+T At(const void* base, std::size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
+    return value;
+}
+
+// A list header: a 16-bit tag, then the pointer to the first element.
+const unsigned char* FirstElement(const void* header, const char* list) {
+    if (header == nullptr || At<std::uint16_t>(header, 0) != hostside::kListHeaderTag) {
+        throw UsageError(std::string("the module's ") + list + " list has no valid header");
+    }
+    return At<const unsigned char*>(header, 2);
+}
+
+std::vector<std::string> ReadStrings(const void* header, const char* list) {
+    std::vector<std::string> texts;
+    const unsigned char* slot = FirstElement(header, list);
+    for (; slot != nullptr && At<const char*>(slot, 0) != nullptr; slot += sizeof(void*)) {
+        if (texts.size() == kMostCatalogueEntries) {
+            throw UsageError(std::string("the module's ") + list + " list does not end");
+        }
+        texts.emplace_back(At<const char*>(slot, 0));
+    }
+    return texts;
+}
+
+ValueKind ParseKind(const std::string& word, const std::string& definition) {
+    if (word == "Date") return ValueKind::Date;
+    if (word == "Number") return ValueKind::Number;
+    if (word == "String") return ValueKind::String;
+    throw UsageError("unknown type '" + word + "' in the definition \"" + definition + "\"");
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "<result type> <name> (<type>, <type>)", the blank before the parenthesis
+// being optional.
+void ParseDefinition(CatalogueFunction& function) {
+    const std::string& text = function.definition;
+    const auto blank = text.find(' ');
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (blank == std::string::npos || open == std::string::npos || close == std::string::npos || open < blank ||
+        close < open) {
+        throw UsageError("cannot read the definition \"" + text + "\"");
+    }
+    function.result = ParseKind(text.substr(0, blank), text);
+    function.name = Trim(text.substr(blank + 1, open - blank - 1));
+    std::stringstream list(text.substr(open + 1, close - open - 1));
+    for (std::string word; std::getline(list, word, ',');) {
+        function.arguments.push_back(ParseKind(Trim(word), text));
+    }
+}
+
+}  // namespace
+
+const char* KindName(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Date: return "Date";
+    case ValueKind::Number: return "Number";
+    case ValueKind::String: return "String";
+    }
+    return "?";
+}
+
+template <typename Entry>
+Entry ModuleSession::Require(const char* name) const {
+    const auto entry = module_.Find<Entry>(name);
+    if (entry == nullptr) {
+        throw UsageError("the module " + path_ + " lacks the entry point " + name);
+    }
+    return entry;
+}
+
+ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(path) {
+    if (!module_.Loaded()) {
+        throw UsageError("cannot load the module " + path);
+    }
+    initialize_ = Require<hostside::InitializeEntry>("UFInitialize");
+    terminate_ = Require<hostside::InitializeEntry>("UFTerminate");
+    version_ = Require<hostside::VersionEntry>("UFGetVersion");
+    errorRecovery_ = Require<hostside::ErrorRecoveryEntry>("UFErrorRecovery");
+    startJob_ = Require<hostside::JobEntry>("UFStartJob");
+    endJob_ = Require<hostside::JobEntry>("UFEndJob");
+
+    const std::vector<std::string> templates =
+        ReadStrings(Require<hostside::ListEntry>("UFGetFunctionTemplates")(), "template");
+    const std::vector<std::string> examples =
+        ReadStrings(Require<hostside::ListEntry>("UFGetFunctionExamples")(), "example");
+    // Definition entries are three pointers: text, entry point, reserved.
+    const unsigned char* entry = FirstElement(Require<hostside::ListEntry>("UFGetFunctionDefStrings")(), "definition");
+    constexpr std::size_t kEntrySize = 3 * sizeof(void*);
+    for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += kEntrySize) {
+        if (functions_.size() == kMostCatalogueEntries) {
+            throw UsageError("the module's definition list does not end");
+        }
+        CatalogueFunction function;
+        function.definition = At<const char*>(entry, 0);
+        function.entry = At<hostside::FormulaEntry>(entry, sizeof(void*));
+        const std::size_t index = functions_.size();
+        function.templateText = index < templates.size() ? templates[index] : "";
+        function.example = index < examples.size() ? examples[index] : "";
+        ParseDefinition(function);
+        if (function.entry == nullptr) {
+            throw UsageError("the module's definition of " + function.name + " has no entry point");
+        }
+        functions_.push_back(std::move(function));
+    }
+}
+
+const CatalogueFunction& ModuleSession::Function(const std::string& name) const {
+    std::string known;
+    for (const CatalogueFunction& function : functions_) {
+        if (function.name == name) {
+            return function;
+        }
+        known += (known.empty() ? "" : ", ") + function.name;
+    }
+    throw UsageError("unknown function '" + name + "'; the module has: " + known);
+}
+
+void ModuleSession::BeginJob(std::uint32_t jobId) const {
+    initialize_();
+    startJob_(jobId);
+}
+
+void ModuleSession::EndJob(std::uint32_t jobId) const {
+    endJob_(jobId);
+    terminate_();
+}
+
+std::string DefaultModulePath() {
+#if defined(_WIN32)
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    std::string self(buffer, length > 0 && length < MAX_PATH ? length : 0);
+    const auto slash = self.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "Ombrel.dll";
+#else
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string self(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    const auto slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string("./") : self.substr(0, slash + 1)) + "libOmbrel.so";
+#endif
+}
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,66 @@
+// The module as the host holds it: loaded by path, its entry points found by
+// name, its catalogue read from the bytes it hands out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/hostside/entry_points.h"
+#include "tools/hostside/loaded_module.h"
+
+namespace ombrel::ufhost {
+
+enum class ValueKind { Date, Number, String };
+
+const char* KindName(ValueKind kind);
+
+struct CatalogueFunction {
+    std::string definition;  // as the catalogue gives it
+    std::string templateText;
+    std::string example;
+    std::string name;  // read from the definition
+    ValueKind result;
+    std::vector<ValueKind> arguments;
+    hostside::FormulaEntry entry;
+};
+
+class ModuleSession {
+public:
+    // Throws UsageError when the module does not load, lacks an entry point,
+    // or hands out a catalogue that cannot be read.
+    explicit ModuleSession(const std::string& path);
+
+    const std::string& Path() const { return path_; }
+    std::uint16_t Version() const { return version_(); }
+    const std::vector<CatalogueFunction>& Functions() const { return functions_; }
+
+    // The catalogue entry by name; throws UsageError naming the known ones.
+    const CatalogueFunction& Function(const std::string& name) const;
+
+    // The text for a failed call block.
+    std::string ErrorText(void* block) const { return errorRecovery_(block, 0); }
+
+    // What a host does around a report job: start, then stop, in this order.
+    void BeginJob(std::uint32_t jobId) const;
+    void EndJob(std::uint32_t jobId) const;
+
+private:
+    template <typename Entry>
+    Entry Require(const char* name) const;
+
+    std::string path_;
+    hostside::LoadedModule module_;
+    hostside::InitializeEntry initialize_;
+    hostside::InitializeEntry terminate_;
+    hostside::VersionEntry version_;
+    hostside::ErrorRecoveryEntry errorRecovery_;
+    hostside::JobEntry startJob_;
+    hostside::JobEntry endJob_;
+    std::vector<CatalogueFunction> functions_;
+};
+
+// The module beside this program: Ombrel.dll, or libOmbrel.so on Linux.
+std::string DefaultModulePath();
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,24 @@
+// The two ways a ufhost run can fail, and their exit statuses.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ombrel::ufhost {
+
+// The command line, a literal or the module is at fault: exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A formula function reported failure: exit status 1. The text is the
+// module's own, from its error-text entry point.
+struct CallFailed : std::runtime_error {
+    CallFailed(const std::string& function, const std::string& text)
+        : std::runtime_error(function + " failed: " + text) {}
+};
+
+inline constexpr int kExitCallFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+}  // namespace ombrel::ufhost
