@@ -39,7 +39,9 @@ public:
     std::string_view Identifier() {
         SkipBlanks();
         const std::size_t start = at_;
-        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_')) ++at_;
+        const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) return {};
+        while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
         return text_.substr(start, at_ - start);
     }
     // The run up to the next ',' or ')', blanks trimmed.

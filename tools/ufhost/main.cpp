@@ -84,6 +84,8 @@ int Map(const ModuleSession& session, const std::string& name, const std::string
 
 int Run(int argc, char** argv) {
     CLI::App app{"ufhost: loads the Ombrel module as the report host does, and runs its functions."};
+    // Arguments starting with "/" are paths, not options, on Windows too.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
     std::string modulePath;
     app.add_option("--module", modulePath, "The module to load (default: the one beside this program)");
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     // Bytes out as they came in: no "\r" added to the lines.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     try {
         return ombrel::ufhost::Run(argc, argv);
