@@ -6,7 +6,7 @@ BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE))
 TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
 
 # Static pattern rules: make applies no implicit rule to a phony target.
-.PHONY: all check packages clean $(BUILDS) $(TESTS)
+.PHONY: all check packages clean $(BUILDS) $(TESTS) test-whole-range
 
 RELEASE := Ombrel-6.0.0.3-win32.zip
 # The release archive's time stamps: the last commit's time.
@@ -25,7 +25,7 @@ all: $(addprefix build-,$(PRESETS))
 	$(WINE) wine dist/ufhost.exe list
 	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'
 
-check: all $(TESTS)
+check: all $(TESTS) test-whole-range
 
 packages:
 	@scripts/install-packages
@@ -39,6 +39,10 @@ test-linux-x64 test-linux-x86 test-linux-x64-sanitize: test-%: build-%
 
 test-windows-x86: build-windows-x86
 	$(WINE) ctest --preset windows-x86
+
+# Every 32-bit day number on all three builds; the digests must agree.
+test-whole-range: $(addprefix build-,$(PRESETS))
+	$(WINE) tests/whole_range/run-whole-range $(addprefix build/,$(PRESETS))
 
 clean:
 	rm -rf build dist

@@ -5,7 +5,7 @@
 
 namespace ombrel {
 
-DayNumber MoveDateTo2000(DayNumber date, std::int32_t cutoffYear) noexcept {
+DayNumber MoveDateTo2000(DayNumber date, double number) noexcept {
     // Only dates in the years 1 to 1999 can move. Testing the day number first
     // also keeps a far date, whose 16-bit year wraps into 1900-1999 (15 June
     // 67486 decodes as 1950), from passing for a twentieth-century one.
@@ -17,7 +17,8 @@ DayNumber MoveDateTo2000(DayNumber date, std::int32_t cutoffYear) noexcept {
     std::uint16_t day = 0;
     YmdFromDay(date, decodedYear, month, day);
     const std::int32_t year = decodedYear < 100 ? decodedYear + 1900 : decodedYear;  // [1900, 1999]
-    if (!YearMoves(year, cutoffYear)) {
+    // The cutoff only matters for the few dates that can move at all.
+    if (!YearMoves(year, CutoffYear(number))) {
         return date;
     }
     // 29 February only occurs in leap years 1904 to 1996 here, and 100 years
@@ -38,6 +39,6 @@ OMBREL_ENTRY(std::int32_t) DateTo2000(ombrel::CallBlock* block) noexcept {
         SetErrorResult(block, kMissingArgument);
         return kCallFailed;
     }
-    SetDateResult(block, MoveDateTo2000(DateValue(date), CutoffYear(NumberValue(number))));
+    SetDateResult(block, MoveDateTo2000(DateValue(date), NumberValue(number)));
     return kCallSucceeded;
 }

@@ -10,9 +10,10 @@
 
 namespace ombrel {
 
-// The Date that DateTo2000 returns for a Date and a cutoff year. Years 1 to 99
-// read as 1901 to 1999; a moved date keeps its month and day.
-DayNumber MoveDateTo2000(DayNumber date, std::int32_t cutoffYear) noexcept;
+// The Date that DateTo2000 returns for a Date and a Number (the formula value
+// times 100, which gives the cutoff year). Years 1 to 99 read as 1901 to
+// 1999; a moved date keeps its month and day.
+DayNumber MoveDateTo2000(DayNumber date, double number) noexcept;
 
 }  // namespace ombrel
 

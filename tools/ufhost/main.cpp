@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tools/hostside/module_path.h"
 #include "tools/ufhost/formula_call.h"
 #include "tools/ufhost/literals.h"
 #include "tools/ufhost/map_command.h"
@@ -117,7 +118,7 @@ int Run(int argc, char** argv) {
     }
 
     try {
-        const ModuleSession session(modulePath.empty() ? DefaultModulePath() : modulePath);
+        const ModuleSession session(modulePath.empty() ? hostside::ModuleBesideThisProgram() : modulePath);
         session.BeginJob(kJobId);
         int status = 0;
         try {

@@ -5,11 +5,6 @@
 
 #include "tools/ufhost/usage_error.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace ombrel::ufhost {
 
@@ -152,22 +147,6 @@ void ModuleSession::BeginJob(std::uint32_t jobId) const {
 void ModuleSession::EndJob(std::uint32_t jobId) const {
     endJob_(jobId);
     terminate_();
-}
-
-std::string DefaultModulePath() {
-#if defined(_WIN32)
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string self(buffer, length > 0 && length < MAX_PATH ? length : 0);
-    const auto slash = self.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "Ombrel.dll";
-#else
-    char buffer[4096];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string self(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-    const auto slash = self.rfind('/');
-    return (slash == std::string::npos ? std::string("./") : self.substr(0, slash + 1)) + "libOmbrel.so";
-#endif
 }
 
 }  // namespace ombrel::ufhost

@@ -60,7 +60,4 @@ private:
     std::vector<CatalogueFunction> functions_;
 };
 
-// The module beside this program: Ombrel.dll, or libOmbrel.so on Linux.
-std::string DefaultModulePath();
-
 }  // namespace ombrel::ufhost
