@@ -2,11 +2,12 @@
 # products in dist/; `make check` builds and runs every test.
 PRESETS := linux-x64 linux-x86 windows-x86
 SANITIZE := linux-x64-sanitize
-BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE))
+FUZZ := linux-x64-fuzz
+BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE) $(FUZZ))
 TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
 
 # Static pattern rules: make applies no implicit rule to a phony target.
-.PHONY: all check packages clean $(BUILDS) $(TESTS) test-whole-range
+.PHONY: all check fuzz packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz
 
 RELEASE := Ombrel-6.0.0.3-win32.zip
 # The release archive's time stamps: the last commit's time.
@@ -25,7 +26,7 @@ all: $(addprefix build-,$(PRESETS))
 	$(WINE) wine dist/ufhost.exe list
 	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'
 
-check: all $(TESTS) test-whole-range
+check: all $(TESTS) test-whole-range test-fuzz
 
 packages:
 	@scripts/install-packages
@@ -43,6 +44,14 @@ test-windows-x86: build-windows-x86
 # Every 32-bit day number on all three builds; the digests must agree.
 test-whole-range: $(addprefix build-,$(PRESETS))
 	$(WINE) tests/whole_range/run-whole-range $(addprefix build/,$(PRESETS))
+
+# Each fuzz target's corpus replayed, then a minute of fuzzing each (make
+# fuzz: ten minutes each).
+test-fuzz: build-$(FUZZ)
+	tests/fuzz/run-fuzzers build/$(FUZZ) 60
+
+fuzz: build-$(FUZZ)
+	tests/fuzz/run-fuzzers build/$(FUZZ) 600
 
 clean:
 	rm -rf build dist

@@ -7,3 +7,11 @@ if(OMBREL_SANITIZE)
     add_compile_options(${ombrel_sanitizers} -fno-omit-frame-pointer)
     add_link_options(${ombrel_sanitizers})
 endif()
+
+# The fuzz build: the same sanitizers, and libFuzzer's coverage counters in
+# everything; the fuzz targets link libFuzzer's own main.
+if(OMBREL_FUZZ)
+    set(ombrel_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+    add_compile_options(${ombrel_sanitizers} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+    add_link_options(${ombrel_sanitizers})
+endif()
