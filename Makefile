@@ -7,7 +7,7 @@ BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE) $(FUZZ))
 TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
 
 # Static pattern rules: make applies no implicit rule to a phony target.
-.PHONY: all check fuzz packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz
+.PHONY: all check fuzz packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz test-static
 
 RELEASE := Ombrel-6.0.0.3-win32.zip
 # The release archive's time stamps: the last commit's time.
@@ -26,7 +26,7 @@ all: $(addprefix build-,$(PRESETS))
 	$(WINE) wine dist/ufhost.exe list
 	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'
 
-check: all $(TESTS) test-whole-range test-fuzz
+check: all $(TESTS) test-whole-range test-fuzz test-static
 
 packages:
 	@scripts/install-packages
@@ -47,8 +47,16 @@ test-whole-range: $(addprefix build-,$(PRESETS))
 
 # Each fuzz target's corpus replayed, then a minute of fuzzing each (make
 # fuzz: ten minutes each).
-test-fuzz: build-$(FUZZ)
+test-# clang-tidy and cppcheck over the library and tools.
+test-static: build-linux-x64
+	tests/static/run-static-checks build/linux-x64
+
+fuzz: build-$(FUZZ)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 60
+
+# clang-tidy and cppcheck over the library and tools.
+test-static: build-linux-x64
+	tests/static/run-static-checks build/linux-x64
 
 fuzz: build-$(FUZZ)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 600

@@ -23,13 +23,15 @@ void YmdFromDay(DayNumber dayNumber, std::int16_t& year, std::uint16_t& month,
     if (z >= 2299161.0) {
         // Gregorian days: skip the century leap days dropped so far.
         const std::int32_t alpha = TruncateToInt32((z - 1867216.25) * kPerGregorianCentury);  // [15, 58797]
-        z += static_cast<double>(1 + alpha - alpha / 4);
+        const std::int32_t skipped = 1 + alpha - alpha / 4;
+        z += skipped;
     }
     const double b = z + (z > 1721423.0 ? 1524.0 : 1158.0);
     const std::int32_t k = TruncateToInt32((b - 122.1) * kPerJulianYear);  // |k| < 5.9e6
     // trunc(k * 365.25) is 365k + k/4 with the division truncating toward
     // zero, for either sign of k; formed in doubles, it is exact.
-    const double d = 365.0 * k + static_cast<double>(k / 4);
+    const std::int32_t leapDays = k / 4;
+    const double d = 365.0 * k + leapDays;
     // What is left of b after k whole years: always within +-490 days.
     const std::int32_t daysIntoYear = TruncateToInt32(b - d);
     const std::int32_t e = TruncateToInt32(daysIntoYear * kPerMonthSpan);  // [-16, 16]

@@ -81,15 +81,15 @@ namespace record_detail {
 template <typename T, typename Record>
 T Load(const Record* record, std::size_t offset) noexcept {
     T value;
-    std::memcpy(&value, reinterpret_cast<const unsigned char*>(record) + offset, sizeof value);
+    // T is the field's own type, a pointer for the pointer fields: its size is the width to copy.
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(record) + offset, sizeof(T));  // NOLINT(bugprone-sizeof-expression)
     return value;
 }
 
 template <typename T>
 void StoreResult(CallBlock* block, T value) noexcept {
     static_assert(sizeof(T) == kResultSlotWidth);
-    std::memcpy(reinterpret_cast<unsigned char*>(block) + offsetof(CallBlock, result), &value,
-                sizeof value);
+    std::memcpy(reinterpret_cast<unsigned char*>(block) + offsetof(CallBlock, result), &value, sizeof(T));
 }
 
 }  // namespace record_detail

@@ -14,13 +14,7 @@ namespace ombrel::hostside {
 
 class LoadedModule {
 public:
-    explicit LoadedModule(const std::string& path) {
-#if defined(_WIN32)
-        handle_ = LoadLibraryA(path.c_str());
-#else
-        handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-    }
+    explicit LoadedModule(const std::string& path) : handle_(Open(path)) {}
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;
     ~LoadedModule() {
@@ -49,6 +43,12 @@ public:
     }
 
 private:
+#if defined(_WIN32)
+    static HMODULE Open(const std::string& path) { return LoadLibraryA(path.c_str()); }
+#else
+    static void* Open(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+#endif
+
 #if defined(_WIN32)
     HMODULE handle_ = nullptr;
 #else

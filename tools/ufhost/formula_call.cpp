@@ -39,8 +39,8 @@ public:
     std::string_view Identifier() {
         SkipBlanks();
         const std::size_t start = at_;
-        const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-        if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) return {};
+        const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+        if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) != 0) return {};
         while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
         return text_.substr(start, at_ - start);
     }

@@ -55,9 +55,11 @@ std::string FormatDate(std::int32_t dayNumber) {
     std::uint16_t day = 0;
     YmdFromDay(dayNumber, year, month, day);
     char text[32];
-    std::snprintf(text, sizeof text, "%s%04d-%02u-%02u", year < 0 ? "-" : "", std::abs(static_cast<int>(year)),
-                  static_cast<unsigned>(month), static_cast<unsigned>(day));
-    return text;
+    const int length = std::snprintf(text, sizeof text, "%s%04d-%02u-%02u", year < 0 ? "-" : "",
+                                     std::abs(static_cast<int>(year)), static_cast<unsigned>(month),
+                                     static_cast<unsigned>(day));
+    // At most 17 characters for any 16-bit year, month and day.
+    return length > 0 && static_cast<std::size_t>(length) < sizeof text ? std::string(text, length) : std::string();
 }
 
 std::optional<double> ParseNumberText(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "tools/ufhost/literals.h"
 #include "tools/ufhost/map_command.h"
 #include "tools/ufhost/module_session.h"
+#include "tools/ufhost/output.h"
 #include "tools/ufhost/usage_error.h"
 
 #if defined(_WIN32)
@@ -45,20 +46,23 @@ std::string Quoted(const std::string& text) {
 
 int List(const ModuleSession& session) {
     const unsigned version = session.Version();
-    std::printf("module: %s\n", session.Path().c_str());
-    std::printf("version: %u.%u (0x%04X)\n", version >> 8, version & 0xFF, version);
+    char versionText[32];
+    static_cast<void>(std::snprintf(versionText, sizeof versionText, "%u.%u (0x%04X)", version >> 8, version & 0xFF,
+                                    version));
+    std::string text = "module: " + session.Path() + "\nversion: " + versionText + "\n";
     for (const CatalogueFunction& function : session.Functions()) {
-        std::printf("\n%s\n", function.name.c_str());
-        std::printf("  definition: %s\n", Quoted(function.definition).c_str());
-        std::printf("  template:   %s\n", Quoted(function.templateText).c_str());
-        std::printf("  example:    %s\n", Quoted(function.example).c_str());
+        text += "\n" + function.name + "\n";
+        text += "  definition: " + Quoted(function.definition) + "\n";
+        text += "  template:   " + Quoted(function.templateText) + "\n";
+        text += "  example:    " + Quoted(function.example) + "\n";
     }
+    Write(stdout, text);
     return 0;
 }
 
 int Call(const ModuleSession& session, const std::string& expression) {
     const FormulaCall call = ParseFormulaCall(expression, session);
-    std::printf("%s\n", Evaluate(call, session).c_str());
+    Write(stdout, Evaluate(call, session) + "\n");
     return 0;
 }
 
@@ -79,7 +83,7 @@ int Map(const ModuleSession& session, const std::string& name, const std::string
         if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) input.size = status.st_size;
     }
     const int result = RunMap(session, function, *number, input, stdout, stderr);
-    if (input.stream != stdin) std::fclose(input.stream);
+    if (input.stream != stdin) static_cast<void>(std::fclose(input.stream));  // read only: nothing to lose
     return result;
 }
 
@@ -113,7 +117,7 @@ int Run(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error);  // --help, --version
-        std::fprintf(stderr, "ufhost: %s\n", error.what());
+        Report(stderr, error.what());
         return kExitUsage;
     }
 
@@ -130,12 +134,16 @@ int Run(int argc, char** argv) {
             throw;
         }
         session.EndJob(kJobId);
+        if (std::fflush(stdout) != 0) throw OutputFailed();
         return status;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "ufhost: %s\n", error.what());
+        Report(stderr, error.what());
         return kExitUsage;
     } catch (const CallFailed& error) {
-        std::fprintf(stderr, "ufhost: %s\n", error.what());
+        Report(stderr, error.what());
+        return kExitCallFailed;
+    } catch (const OutputFailed& error) {
+        Report(stderr, error.what());
         return kExitCallFailed;
     }
 }
@@ -153,9 +161,9 @@ int main(int argc, char** argv) {
     try {
         return ombrel::ufhost::Run(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ufhost: %s\n", error.what());
+        ombrel::ufhost::Report(stderr, error.what());
     } catch (...) {
-        std::fprintf(stderr, "ufhost: unexpected failure\n");
+        ombrel::ufhost::Report(stderr, "unexpected failure");
     }
     return 70;
 }

@@ -7,6 +7,7 @@
 
 #include "tools/hostside/host_call.h"
 #include "tools/ufhost/literals.h"
+#include "tools/ufhost/output.h"
 #include "tools/ufhost/progress.h"
 
 namespace ombrel::ufhost {
@@ -20,7 +21,8 @@ constexpr std::size_t kChunk = 1 << 20;
 class BlockWriter {
 public:
     explicit BlockWriter(std::FILE* stream) : stream_(stream) { buffer_.reserve(2 * kChunk); }
-    ~BlockWriter() { Flush(); }
+    // Flush() before the end: a destructor cannot report a failed write.
+    ~BlockWriter() = default;
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
     void Line(std::string_view text) {
@@ -29,7 +31,7 @@ public:
         if (buffer_.size() >= kChunk) Flush();
     }
     void Flush() {
-        if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stream_);
+        Write(stream_, buffer_);
         buffer_.clear();
     }
 
@@ -47,14 +49,14 @@ public:
             const auto newline = static_cast<const char*>(std::memchr(data_.data() + at_, '\n', data_.size() - at_));
             if (newline != nullptr) {
                 line = std::string_view(data_.data() + at_, newline - (data_.data() + at_));
-                consumed_ += line.size() + 1;
+                consumed_ += static_cast<std::int64_t>(line.size() + 1);
                 at_ = newline - data_.data() + 1;
                 return true;
             }
             if (!Refill()) {
                 if (at_ == data_.size()) return false;
                 line = std::string_view(data_.data() + at_, data_.size() - at_);  // last line, no '\n'
-                consumed_ += line.size();
+                consumed_ += static_cast<std::int64_t>(line.size());
                 at_ = data_.size();
                 return true;
             }
@@ -64,7 +66,7 @@ public:
 
 private:
     bool Refill() {
-        if (std::feof(stream_) || std::ferror(stream_)) return false;
+        if (std::feof(stream_) != 0 || std::ferror(stream_) != 0) return false;
         data_.erase(0, at_);
         at_ = 0;
         const std::size_t kept = data_.size();
@@ -103,7 +105,7 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     const auto fail = [&](std::string_view line, const std::string& why) {
         writer.Line(line);
         writer.Flush();  // keep the report beside the line it is about
-        std::fprintf(errors, "ufhost: line %lld: %s\n", static_cast<long long>(lineNumber), why.c_str());
+        Report(errors, "line " + std::to_string(lineNumber) + ": " + why);
         status = 1;
     };
 
@@ -133,8 +135,9 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             writer.Line(result == nullptr ? std::string_view() : std::string_view(result));
         }
     }
-    if (std::ferror(input.stream)) {
-        std::fprintf(errors, "ufhost: cannot read the input\n");
+    writer.Flush();
+    if (std::ferror(input.stream) != 0) {
+        Report(errors, "cannot read the input");
         status = 1;
     }
     return status;

@@ -20,9 +20,9 @@ struct CatalogueFunction {
     std::string templateText;
     std::string example;
     std::string name;  // read from the definition
-    ValueKind result;
+    ValueKind result = ValueKind::Date;
     std::vector<ValueKind> arguments;
-    hostside::FormulaEntry entry;
+    hostside::FormulaEntry entry = nullptr;
 };
 
 class ModuleSession {

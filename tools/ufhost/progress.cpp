@@ -16,7 +16,7 @@ Progress::Progress(std::FILE* terminal, std::int64_t totalBytes)
     : terminal_(ombrel_isatty(ombrel_fileno(terminal)) ? terminal : nullptr), totalBytes_(totalBytes) {}
 
 Progress::~Progress() {
-    if (shown_) std::fputc('\n', terminal_);
+    if (shown_) static_cast<void>(std::fputc('\n', terminal_));
 }
 
 void Progress::Show(std::int64_t lines, std::int64_t bytes) {
@@ -26,9 +26,14 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     lastShown_ = now;
     shown_ = true;
     const double seconds = duration<double>(now - start_).count();
-    std::fprintf(terminal_, "\rufhost: %lld lines, %.0f lines/s", static_cast<long long>(lines), lines / seconds);
-    if (totalBytes_ > 0) std::fprintf(terminal_, ", %.0f%%", 100.0 * static_cast<double>(bytes) / totalBytes_);
-    std::fflush(terminal_);
+    // Progress is a courtesy: a terminal that takes no more is no fault of the run.
+    static_cast<void>(std::fprintf(terminal_, "\rufhost: %lld lines, %.0f lines/s", static_cast<long long>(lines),
+                                   static_cast<double>(lines) / seconds));
+    if (totalBytes_ > 0) {
+        static_cast<void>(std::fprintf(terminal_, ", %.0f%%",
+                                       100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_)));
+    }
+    static_cast<void>(std::fflush(terminal_));
 }
 
 }  // namespace ombrel::ufhost

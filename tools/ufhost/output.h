@@ -1,0 +1,27 @@
+// ufhost's writing: results to standard output, checked, since a result that
+// did not arrive is a failed run; messages to standard error, where a failure
+// to write leaves nothing better to do.
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ombrel::ufhost {
+
+struct OutputFailed : std::runtime_error {
+    OutputFailed() : std::runtime_error("cannot write the output") {}
+};
+
+// All of `text`, or OutputFailed.
+inline void Write(std::FILE* stream, std::string_view text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed();
+}
+
+// "ufhost: <message>" as a line of its own.
+inline void Report(std::FILE* stream, const std::string& message) {
+    static_cast<void>(std::fprintf(stream, "ufhost: %s\n", message.c_str()));
+}
+
+}  // namespace ombrel::ufhost
