@@ -1,18 +1,18 @@
-# The two commands of the README: `make` builds every build and leaves the
-# products in dist/; `make check` builds and runs every test.
+# The two commands of the README: `make` builds every build, leaves the
+# products in dist/ and shows them working; `make check` builds and runs
+# every test. `make fuzz` fuzzes longer; `make bench` measures speed.
 PRESETS := linux-x64 linux-x86 windows-x86
 SANITIZE := linux-x64-sanitize
 FUZZ := linux-x64-fuzz
 BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE) $(FUZZ))
 TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
-
-# Static pattern rules: make applies no implicit rule to a phony target.
-.PHONY: all check fuzz packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz test-static
-
 RELEASE := Ombrel-6.0.0.3-win32.zip
 # The release archive's time stamps: the last commit's time.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 1767225600)
 WINE := scripts/with-wineserver build/windows-x86
+
+# Static pattern rules: make applies no implicit rule to a phony target.
+.PHONY: all check fuzz bench packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz test-static
 
 all: $(addprefix build-,$(PRESETS))
 	cmake --install build/linux-x64 --prefix dist/linux-x64
@@ -45,21 +45,23 @@ test-windows-x86: build-windows-x86
 test-whole-range: $(addprefix build-,$(PRESETS))
 	$(WINE) tests/whole_range/run-whole-range $(addprefix build/,$(PRESETS))
 
-# Each fuzz target's corpus replayed, then a minute of fuzzing each (make
-# fuzz: ten minutes each).
-test-# clang-tidy and cppcheck over the library and tools.
-test-static: build-linux-x64
-	tests/static/run-static-checks build/linux-x64
-
-fuzz: build-$(FUZZ)
+# Each fuzz target's corpus replayed, then a minute of fuzzing each.
+test-fuzz: build-$(FUZZ)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 60
 
 # clang-tidy and cppcheck over the library and tools.
 test-static: build-linux-x64
 	tests/static/run-static-checks build/linux-x64
 
+# Ten minutes of fuzzing each.
 fuzz: build-$(FUZZ)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 600
+
+# Speed on the 64-bit and the 32-bit build, and ufhost map's throughput.
+bench: build-linux-x64 build-linux-x86
+	build/linux-x64/bin/ombrel_bench
+	build/linux-x86/bin/ombrel_bench
+	bench/map-throughput build/linux-x64/bin/ufhost
 
 clean:
 	rm -rf build dist

@@ -1,0 +1,315 @@
+// How fast the library is, against the floor of an empty exported call and
+// the fastest known integer calendar algorithms. Every measured function is
+// called through a pointer, so that none is inlined into its loop. Each
+// figure is the median of ten or more rounds; the ratios come from the same
+// run. Run by `make bench`; nothing here is a test.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/yardsticks.h"
+#include "calendar/day_number.h"
+#include "functions/cutoff_year.h"
+#include "host/call_records.h"
+#include "host/entry_point.h"
+#include "tools/hostside/entry_points.h"
+#include "tools/hostside/host_call.h"
+#include "tools/hostside/loaded_module.h"
+#include "tools/hostside/module_path.h"
+
+namespace ombrel::bench {
+namespace {
+
+using hostside::HostCall;
+
+// Every day of 1900-2099 in a fixed shuffled order: no pattern for the
+// branch predictor to learn.
+const std::vector<std::int32_t>& DayStream() {
+    static const std::vector<std::int32_t> days = [] {
+        std::vector<std::int32_t> all;
+        for (std::int32_t n = kFirstDayOf1900; n <= 2488068; ++n) all.push_back(n);
+        std::mt19937 random(20261222);
+        for (std::size_t i = all.size() - 1; i > 0; --i) {
+            std::swap(all[i], all[random() % (i + 1)]);
+        }
+        return all;
+    }();
+    return days;
+}
+
+struct Ymd {
+    std::int16_t year;
+    std::uint16_t month;
+    std::uint16_t day;
+};
+
+const std::vector<Ymd>& YmdStream() {
+    static const std::vector<Ymd> dates = [] {
+        std::vector<Ymd> all;
+        for (const std::int32_t n : DayStream()) {
+            Ymd date{};
+            YmdFromDay(n, date.year, date.month, date.day);
+            all.push_back(date);
+        }
+        return all;
+    }();
+    return dates;
+}
+
+const hostside::LoadedModule& Module() {
+    static const hostside::LoadedModule module(hostside::ModuleBesideThisProgram());
+    return module;
+}
+
+template <typename Entry>
+Entry Export(const char* name) {
+    const auto entry = Module().Find<Entry>(name);
+    if (entry == nullptr) {
+        std::fprintf(stderr, "bench: the module lacks %s\n", name);
+        std::exit(2);
+    }
+    return entry;
+}
+
+// Pointers the compiler cannot see through.
+using YmdFromDayFunction = void (*)(DayNumber, std::int16_t&, std::uint16_t&, std::uint16_t&) noexcept;
+using DayFromYmdFunction = DayNumber (*)(std::int16_t, std::uint16_t, std::uint16_t) noexcept;
+using ToDateFunction = CivilDate (*)(std::int32_t);
+using ToDaysFunction = std::int32_t (*)(std::int32_t, std::uint32_t, std::uint32_t);
+
+YmdFromDayFunction volatile ymdFromDay = &YmdFromDay;
+DayFromYmdFunction volatile checkedDayFromYmd = &CheckedDayFromYmd;
+
+CivilDate NeriSchneiderToDate(std::int32_t days) { return neri_schneider::ToDate(days); }
+std::int32_t NeriSchneiderToDays(std::int32_t y, std::uint32_t m, std::uint32_t d) {
+    return neri_schneider::ToDays(y, m, d);
+}
+CivilDate HinnantToDate(std::int32_t days) { return hinnant::CivilFromDays(days); }
+std::int32_t HinnantToDays(std::int32_t y, std::uint32_t m, std::uint32_t d) { return hinnant::DaysFromCivil(y, m, d); }
+
+ToDateFunction volatile neriSchneiderToDate = &NeriSchneiderToDate;
+ToDaysFunction volatile neriSchneiderToDays = &NeriSchneiderToDays;
+ToDateFunction volatile hinnantToDate = &HinnantToDate;
+ToDaysFunction volatile hinnantToDays = &HinnantToDays;
+
+// DateTo2000 as it would be with Neri and Schneider's arithmetic in place of
+// the prescribed one: the same record handling, cutoff and year rule.
+std::int32_t OMBREL_HOST_CALL DateTo2000NeriSchneider(void* raw) {
+    auto* block = static_cast<CallBlock*>(raw);
+    if (block == nullptr) return kCallFailed;
+    const ArgRecord* date = GetArgument(block, 1);
+    const ArgRecord* number = GetArgument(block, 2);
+    if (date == nullptr || number == nullptr) {
+        SetErrorResult(block, 1);
+        return kCallFailed;
+    }
+    const DayNumber day = DateValue(date);
+    DayNumber result = day;
+    if (day >= kFirstDayOfYear1 && day <= kLastDayOf1999) {
+        const CivilDate civil = neri_schneider::ToDate(day - kUnixEpochDay);
+        const std::int32_t year = civil.year < 100 ? civil.year + 1900 : civil.year;
+        if (YearMoves(year, CutoffYear(NumberValue(number)))) {
+            result = neri_schneider::ToDays(year + 100, civil.month, civil.day) + kUnixEpochDay;
+        }
+    }
+    SetDateResult(block, result);
+    return kCallSucceeded;
+}
+hostside::FormulaEntry volatile dateTo2000NeriSchneider = &DateTo2000NeriSchneider;
+
+// The yardsticks must give the library's dates, or the comparison means nothing.
+bool YardsticksAgree() {
+    for (const std::int32_t n : DayStream()) {
+        Ymd ours{};
+        YmdFromDay(n, ours.year, ours.month, ours.day);
+        for (const auto& [toDate, toDays] :
+             {std::pair{neriSchneiderToDate, neriSchneiderToDays}, std::pair{hinnantToDate, hinnantToDays}}) {
+            const CivilDate theirs = toDate(n - kUnixEpochDay);
+            if (theirs.year != ours.year || theirs.month != ours.month || theirs.day != ours.day ||
+                toDays(theirs.year, theirs.month, theirs.day) + kUnixEpochDay != n) {
+                std::fprintf(stderr, "bench: a yardstick disagrees at day number %d\n", n);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void EmptyCall(benchmark::State& state) {
+    const auto initialize = Export<hostside::InitializeEntry>("UFInitialize");
+    for (auto _ : state) benchmark::DoNotOptimize(initialize());
+}
+
+void YmdFromDayAlone(benchmark::State& state) {
+    const auto& days = DayStream();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        Ymd date{};
+        ymdFromDay(days[at], date.year, date.month, date.day);
+        benchmark::DoNotOptimize(date);
+        at = at + 1 == days.size() ? 0 : at + 1;
+    }
+}
+
+void CheckedDayFromYmdAlone(benchmark::State& state) {
+    const auto& dates = YmdStream();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(checkedDayFromYmd(dates[at].year, dates[at].month, dates[at].day));
+        at = at + 1 == dates.size() ? 0 : at + 1;
+    }
+}
+
+void RoundTrip(benchmark::State& state) {
+    const auto& days = DayStream();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        Ymd date{};
+        ymdFromDay(days[at], date.year, date.month, date.day);
+        benchmark::DoNotOptimize(checkedDayFromYmd(date.year, date.month, date.day));
+        at = at + 1 == days.size() ? 0 : at + 1;
+    }
+}
+
+template <ToDateFunction volatile* toDate, ToDaysFunction volatile* toDays>
+void YardstickRoundTrip(benchmark::State& state) {
+    const auto& days = DayStream();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const CivilDate date = (*toDate)(days[at] - kUnixEpochDay);
+        benchmark::DoNotOptimize((*toDays)(date.year, date.month, date.day));
+        at = at + 1 == days.size() ? 0 : at + 1;
+    }
+}
+
+void DateCalls(benchmark::State& state, hostside::FormulaEntry function) {
+    const auto& days = DayStream();
+    HostCall call(2);
+    call.SetNumber(2, 5000.0);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        call.SetDate(1, days[at]);
+        benchmark::DoNotOptimize(function(call.Block()));
+        benchmark::DoNotOptimize(call.ResultDate());
+        at = at + 1 == days.size() ? 0 : at + 1;
+    }
+}
+
+void DateTo2000Entry(benchmark::State& state) { DateCalls(state, Export<hostside::FormulaEntry>("DateTo2000")); }
+void DateTo2000Yardstick(benchmark::State& state) { DateCalls(state, dateTo2000NeriSchneider); }
+
+void DTSTo2000Entry(benchmark::State& state) {
+    const auto dtsTo2000 = Export<hostside::FormulaEntry>("DTSTo2000");
+    // A few thousand date-time strings; each call's rewrite is undone after it.
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 4096; ++i) {
+        const Ymd& date = YmdStream()[i];
+        char text[32];
+        static_cast<void>(std::snprintf(text, sizeof text, "%04d/%02u/%02u 10:30:00", date.year,
+                                        unsigned{date.month}, unsigned{date.day}));
+        texts.emplace_back(text);
+    }
+    HostCall call(2);
+    call.SetNumber(2, 5000.0);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        char* text = texts[at].data();
+        const char first = text[0];
+        const char second = text[1];
+        call.SetString(1, text);
+        benchmark::DoNotOptimize(dtsTo2000(call.Block()));
+        text[0] = first;
+        text[1] = second;
+        at = (at + 1) & 4095;
+    }
+}
+
+// Starting and ending one job while `jobs` others are registered: both walk
+// the list, so the cost grows with it.
+void JobStartAndEnd(benchmark::State& state) {
+    const auto start = Export<hostside::JobEntry>("UFStartJob");
+    const auto end = Export<hostside::JobEntry>("UFEndJob");
+    const auto jobs = static_cast<std::uint32_t>(state.range(0));
+    for (std::uint32_t id = 1; id <= jobs; ++id) start(id);
+    for (auto _ : state) {
+        start(jobs + 1);
+        end(jobs + 1);
+    }
+    for (std::uint32_t id = 1; id <= jobs; ++id) end(id);
+}
+
+// Keeps each benchmark's median time per iteration, for the ratios.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+}  // namespace ombrel::bench
+
+int main(int argc, char** argv) {
+    using namespace ombrel::bench;
+    if (!YardsticksAgree()) return 1;
+    constexpr int kRounds = 12;
+    const auto add = [](const char* name, void (*function)(benchmark::State&)) {
+        return benchmark::RegisterBenchmark(name, function)->Repetitions(kRounds)->MinTime(0.1)->ReportAggregatesOnly(true);
+    };
+    add("empty exported call", EmptyCall);
+    add("YmdFromDay", YmdFromDayAlone);
+    add("CheckedDayFromYmd", CheckedDayFromYmdAlone);
+    add("round trip", RoundTrip);
+    add("round trip, Neri-Schneider", YardstickRoundTrip<&neriSchneiderToDate, &neriSchneiderToDays>);
+    add("round trip, Hinnant", YardstickRoundTrip<&hinnantToDate, &hinnantToDays>);
+    add("DateTo2000", DateTo2000Entry);
+    add("DateTo2000, Neri-Schneider", DateTo2000Yardstick);
+    add("DTSTo2000", DTSTo2000Entry);
+    add("UFStartJob+UFEndJob", JobStartAndEnd)->Arg(10)->Arg(1000)->Arg(100000);
+
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto& m = reporter.medians;
+    struct Ratio {
+        const char* what;
+        std::string over;
+        std::string under;
+        double goal;
+    };
+    const Ratio kRatios[] = {
+        {"DateTo2000 / its Neri-Schneider form", "DateTo2000", "DateTo2000, Neri-Schneider", 2.0},
+        {"round trip / Neri-Schneider round trip", "round trip", "round trip, Neri-Schneider", 2.25},
+        {"round trip / Hinnant round trip", "round trip", "round trip, Hinnant", 1.0},
+        {"DTSTo2000 / empty exported call", "DTSTo2000", "empty exported call", 3.0},
+        {"jobs: 1000 open / 10 open", "UFStartJob+UFEndJob/1000", "UFStartJob+UFEndJob/10", 0},
+        {"jobs: 100000 open / 1000 open", "UFStartJob+UFEndJob/100000", "UFStartJob+UFEndJob/1000", 0},
+    };
+    std::printf("\n%-42s %8s %8s\n", "ratio of medians (" OMBREL_BENCH_BUILD ")", "measured", "goal");
+    for (const Ratio& ratio : kRatios) {
+        if (m.count(ratio.over) == 0 || m.count(ratio.under) == 0) continue;  // filtered out
+        const double value = m[ratio.over] / m[ratio.under];
+        if (ratio.goal > 0) {
+            std::printf("%-42s %8.2f %8.2f %s\n", ratio.what, value, ratio.goal, value <= ratio.goal ? "met" : "MISSED");
+        } else {
+            std::printf("%-42s %8.2f %8s\n", ratio.what, value, "-");
+        }
+    }
+    return 0;
+}
