@@ -147,59 +147,53 @@ void EmptyCall(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(initialize());
 }
 
-void YmdFromDayAlone(benchmark::State& state) {
-    const auto& days = DayStream();
+// One measured operation per iteration, on the stream's items in turn.
+template <typename Item, typename Operation>
+void OverStream(benchmark::State& state, const std::vector<Item>& items, Operation operation) {
     std::size_t at = 0;
     for (auto _ : state) {
-        Ymd date{};
-        ymdFromDay(days[at], date.year, date.month, date.day);
-        benchmark::DoNotOptimize(date);
-        at = at + 1 == days.size() ? 0 : at + 1;
+        operation(items[at]);
+        at = at + 1 == items.size() ? 0 : at + 1;
     }
+}
+
+void YmdFromDayAlone(benchmark::State& state) {
+    OverStream(state, DayStream(), [](std::int32_t n) {
+        Ymd date{};
+        ymdFromDay(n, date.year, date.month, date.day);
+        benchmark::DoNotOptimize(date);
+    });
 }
 
 void CheckedDayFromYmdAlone(benchmark::State& state) {
-    const auto& dates = YmdStream();
-    std::size_t at = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(checkedDayFromYmd(dates[at].year, dates[at].month, dates[at].day));
-        at = at + 1 == dates.size() ? 0 : at + 1;
-    }
+    OverStream(state, YmdStream(),
+               [](const Ymd& date) { benchmark::DoNotOptimize(checkedDayFromYmd(date.year, date.month, date.day)); });
 }
 
 void RoundTrip(benchmark::State& state) {
-    const auto& days = DayStream();
-    std::size_t at = 0;
-    for (auto _ : state) {
+    OverStream(state, DayStream(), [](std::int32_t n) {
         Ymd date{};
-        ymdFromDay(days[at], date.year, date.month, date.day);
+        ymdFromDay(n, date.year, date.month, date.day);
         benchmark::DoNotOptimize(checkedDayFromYmd(date.year, date.month, date.day));
-        at = at + 1 == days.size() ? 0 : at + 1;
-    }
+    });
 }
 
 template <ToDateFunction volatile* toDate, ToDaysFunction volatile* toDays>
 void YardstickRoundTrip(benchmark::State& state) {
-    const auto& days = DayStream();
-    std::size_t at = 0;
-    for (auto _ : state) {
-        const CivilDate date = (*toDate)(days[at] - kUnixEpochDay);
+    OverStream(state, DayStream(), [](std::int32_t n) {
+        const CivilDate date = (*toDate)(n - kUnixEpochDay);
         benchmark::DoNotOptimize((*toDays)(date.year, date.month, date.day));
-        at = at + 1 == days.size() ? 0 : at + 1;
-    }
+    });
 }
 
 void DateCalls(benchmark::State& state, hostside::FormulaEntry function) {
-    const auto& days = DayStream();
     HostCall call(2);
     call.SetNumber(2, 5000.0);
-    std::size_t at = 0;
-    for (auto _ : state) {
-        call.SetDate(1, days[at]);
+    OverStream(state, DayStream(), [&](std::int32_t n) {
+        call.SetDate(1, n);
         benchmark::DoNotOptimize(function(call.Block()));
         benchmark::DoNotOptimize(call.ResultDate());
-        at = at + 1 == days.size() ? 0 : at + 1;
-    }
+    });
 }
 
 void DateTo2000Entry(benchmark::State& state) { DateCalls(state, Export<hostside::FormulaEntry>("DateTo2000")); }

@@ -16,12 +16,15 @@ namespace ombrel {
 inline constexpr double kInt32TruncationLow = -2147483649.0;
 inline constexpr double kInt32TruncationHigh = 2147483648.0;
 
-// trunc(x) for x in (kInt32TruncationLow, kInt32TruncationHigh); every other
-// value, NaN included, gives INT32_MIN. Meant for intermediates whose range is
-// known to fit, where it costs a compare and a select.
+// trunc(x) for x in (kInt32TruncationLow, kInt32TruncationHigh); beyond that
+// range it saturates at INT32_MIN or INT32_MAX, and NaN gives INT32_MIN.
+// Meant for intermediates whose range is known to fit: the clamp costs a
+// maxsd and a minsd, no branch, so it stays cheap on the decode's long chain.
 constexpr std::int32_t TruncateToInt32(double x) noexcept {
-    const bool fits = x > kInt32TruncationLow && x < kInt32TruncationHigh;
-    return fits ? static_cast<std::int32_t>(x) : INT32_MIN;
+    // max(low, NaN) is low: the comparison with NaN is false.
+    const double atLeastLow = -2147483648.0 < x ? x : -2147483648.0;
+    const double clamped = 2147483647.0 < atLeastLow ? 2147483647.0 : atLeastLow;
+    return static_cast<std::int32_t>(clamped);
 }
 
 // The low 32 bits of trunc(x), as a two's-complement value, exactly, for every

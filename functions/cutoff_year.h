@@ -15,9 +15,17 @@ inline constexpr std::int32_t kNoCutoff = INT32_MIN;
 // gives 1900, 2^31 * 100 a negative cutoff.
 std::int32_t CutoffYear(double number) noexcept;
 
+constexpr bool IsTwentiethCenturyYear(std::int32_t year) noexcept { return year >= 1900 && year < 2000; }
+
 // Whether a date in this year moves forward one hundred years.
 constexpr bool YearMoves(std::int32_t year, std::int32_t cutoffYear) noexcept {
-    return year >= 1900 && year < 2000 && year <= cutoffYear;
+    return IsTwentiethCenturyYear(year) && year <= cutoffYear;
+}
+
+// The same for the cutoff that a Number gives, worked out only for the years
+// that could move at all.
+inline bool YearMovesFor(std::int32_t year, double number) noexcept {
+    return IsTwentiethCenturyYear(year) && year <= CutoffYear(number);
 }
 
 }  // namespace ombrel

@@ -17,8 +17,7 @@ DayNumber MoveDateTo2000(DayNumber date, double number) noexcept {
     std::uint16_t day = 0;
     YmdFromDay(date, decodedYear, month, day);
     const std::int32_t year = decodedYear < 100 ? decodedYear + 1900 : decodedYear;  // [1900, 1999]
-    // The cutoff only matters for the few dates that can move at all.
-    if (!YearMoves(year, CutoffYear(number))) {
+    if (!YearMovesFor(year, number)) {
         return date;
     }
     // 29 February only occurs in leap years 1904 to 1996 here, and 100 years

@@ -59,7 +59,7 @@ OMBREL_ENTRY(std::int32_t) DTSTo2000(ombrel::CallBlock* block) noexcept {
     }
     // A year in 1900-1999 can only come from four digits, so the first two
     // characters are "19".
-    if (YearMoves(year, CutoffYear(NumberValue(number)))) {
+    if (YearMovesFor(year, NumberValue(number))) {
         string[0] = '2';
         string[1] = '0';
     }

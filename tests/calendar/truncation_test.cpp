@@ -68,13 +68,14 @@ TEST(Truncation, Low32AgreesWithPlainConversionWhereItFits) {
     EXPECT_EQ(checked, 3479);
 }
 
-TEST(Truncation, Int32GivesMinimumOutsideItsRange) {
+TEST(Truncation, Int32SaturatesOutsideItsRange) {
     const Case kCases[] = {
         {2147483647.9, 2147483647},
         {-2147483648.9, INT32_MIN},
-        {kTwo31, INT32_MIN},
+        {kTwo31, INT32_MAX},
+        {1e300, INT32_MAX},
         {-kTwo31 - 1.0, INT32_MIN},
-        {kInf, INT32_MIN},
+        {kInf, INT32_MAX},
         {-kInf, INT32_MIN},
         {kNaN, INT32_MIN},
         {-0.5, 0},
