@@ -26,7 +26,8 @@ all: $(addprefix build-,$(PRESETS))
 	$(WINE) wine dist/ufhost.exe list
 	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'
 
-check: all $(TESTS) test-whole-range test-fuzz test-static
+# The ctest runs come last, so that the run ends on their summaries.
+check: all test-static test-fuzz test-whole-range $(TESTS)
 
 packages:
 	@scripts/install-packages
