@@ -1,5 +1,5 @@
 #include "calendar/day_number.h"
-#include "calendar/truncation.h"
+#include "calendar/month_span.h"
 
 namespace ombrel {
 
@@ -13,15 +13,22 @@ DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) 
     y = early ? y - 1 : y;   // [-32768, 32767]
     m = early ? m + 12 : m;  // [3, 65535]
 
+    // The host's formula works in doubles: (y * 100.0 + m) * 100.0 + day, and
+    // trunc(y * 0.01) and trunc(y * 365.25). For 16-bit operands each has an
+    // exact integer form with the same value, used here because it is
+    // shorter: the first is exact in doubles; y * 0.01 never rounds across an
+    // integer, so it truncates to y / 100; y * 365.25 is 365y + y/4 plus a
+    // fraction of the sign of y, so it truncates to 365y + y / 4.
+    //
     // From 15 October 1582 on the Gregorian rule drops three leap days every
     // four centuries. a is within +-328 and g within +-248: 16 bits hold both.
     std::int16_t g = 0;
-    if ((y * 100.0 + m) * 100.0 + day >= 15821015.0) {
-        const auto a = static_cast<std::int16_t>(TruncateToInt32(y * 0.01));
+    if (y * 10000 + m * 100 + day >= 15821015) {  // within +-3.3e8
+        const auto a = static_cast<std::int16_t>(y / 100);
         g = static_cast<std::int16_t>(a / 4 - a + 2);
     }
     // Month term below 2.01e6, year term within +-1.2e7: the sum fits 32 bits.
-    return TruncateToInt32((m + 1) * 30.6001) + TruncateToInt32(y * 365.25) + g + day + 1720994;
+    return MonthSpanDays(m + 1) + 365 * y + y / 4 + g + day + 1720994;
 }
 
 }  // namespace ombrel

@@ -1,4 +1,5 @@
 #include "calendar/day_number.h"
+#include "calendar/month_span.h"
 #include "calendar/truncation.h"
 
 namespace ombrel {
@@ -40,7 +41,7 @@ void YmdFromDay(DayNumber dayNumber, std::int16_t& year, std::uint16_t& month,
     // month >= 3. The month is compared as stored, in 16 bits.
     month = static_cast<std::uint16_t>(e <= 13 ? e - 1 : e - 13);
     year = static_cast<std::int16_t>(month >= 3 ? k - 4716 : k - 4715);
-    day = static_cast<std::uint16_t>(daysIntoYear - TruncateToInt32(e * 30.6001));
+    day = static_cast<std::uint16_t>(daysIntoYear - MonthSpanDays(e));
 }
 
 }  // namespace ombrel
