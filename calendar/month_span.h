@@ -20,8 +20,8 @@ inline constexpr int kLast = 16;
 
 constexpr std::array<std::int32_t, kLast - kFirst + 1> MakeTable() {
     std::array<std::int32_t, kLast - kFirst + 1> table{};
-    for (int n = kFirst; n <= kLast; ++n) {
-        table[static_cast<std::size_t>(n - kFirst)] = TruncateToInt32(n * 30.6001);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = TruncateToInt32((kFirst + static_cast<int>(i)) * 30.6001);
     }
     return table;
 }
