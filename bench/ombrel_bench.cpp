@@ -231,12 +231,15 @@ void JobStartAndEnd(benchmark::State& state) {
     const auto start = Export<hostside::JobEntry>("UFStartJob");
     const auto end = Export<hostside::JobEntry>("UFEndJob");
     const auto jobs = static_cast<std::uint32_t>(state.range(0));
-    for (std::uint32_t id = 1; id <= jobs; ++id) start(id);
+    // Registering n jobs walks the list n times, so the open jobs are kept
+    // from one round to the next and only grown or shrunk to the count asked.
+    static std::uint32_t open = 0;
+    while (open < jobs) start(++open);
+    while (open > jobs) end(open--);  // the newest is at the head: found at once
     for (auto _ : state) {
         start(jobs + 1);
         end(jobs + 1);
     }
-    for (std::uint32_t id = 1; id <= jobs; ++id) end(id);
 }
 
 // Keeps each benchmark's median time per iteration, for the ratios.

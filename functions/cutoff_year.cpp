@@ -8,11 +8,17 @@
 namespace ombrel {
 
 std::int32_t CutoffYear(double number) noexcept {
-    if (!std::isfinite(number)) {
+    const double formulaValue = number * 0.01;
+    std::int32_t low = 0;
+    if (formulaValue > kInt32TruncationLow && formulaValue < kInt32TruncationHigh) {
+        // Every Number a report really passes: one plain conversion, in range.
+        low = static_cast<std::int32_t>(formulaValue);
+    } else if (!std::isfinite(formulaValue)) {
         return kNoCutoff;
+    } else {
+        low = TruncateToLow32(formulaValue);
     }
-    const auto formulaValue = static_cast<std::uint32_t>(TruncateToLow32(number * 0.01));
-    return std::bit_cast<std::int32_t>(formulaValue + 1900U);
+    return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(low) + 1900U);
 }
 
 }  // namespace ombrel
