@@ -6,7 +6,7 @@
 // year 0 is read as year -1. The arithmetic is the host's own, floating-point
 // constants included, and is reproduced step for step: the results depend on
 // IEEE double rounding at the truncation boundaries, so every build runs with
-// SSE2 doubles and no contraction (see the top-level CMakeLists.txt).
+// SSE2 doubles and no contraction (see cmake/FloatingPoint.cmake).
 //
 // Nothing here knows the host's call records.
 #pragma once

@@ -3,7 +3,8 @@
 // The host calls every entry point, formula functions included, with the
 // Win32 API convention (the callee pops its arguments). On Linux the
 // platform's C convention applies, and the entry points are the only symbols
-// with default visibility; the export list (Ombrel.def, Ombrel.map) names them.
+// with default visibility; the export list, Ombrel.def, names them (the Linux
+// version script is made from it).
 #pragma once
 
 #include <cstdint>
