@@ -115,7 +115,7 @@ std::int32_t OMBREL_HOST_CALL DateTo2000NeriSchneider(void* raw) {
     if (day >= kFirstDayOfYear1 && day <= kLastDayOf1999) {
         const CivilDate civil = neri_schneider::ToDate(day - kUnixEpochDay);
         const std::int32_t year = civil.year < 100 ? civil.year + 1900 : civil.year;
-        if (YearMoves(year, CutoffYear(NumberValue(number)))) {
+        if (YearMovesFor(year, NumberValue(number))) {
             result = neri_schneider::ToDays(year + 100, civil.month, civil.day) + kUnixEpochDay;
         }
     }

@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/loaded_module.h"
+#include "tools/hostside/raw_bytes.h"
 #include "tests/support/raw_call.h"
 
 namespace ombrel {
 namespace {
 
+using hostside::At;
 using hostside::LoadedModule;
 using testing::RawCall;
 
@@ -26,13 +27,6 @@ using Job = hostside::JobEntry;
 using FormulaFunction = hostside::FormulaEntry;
 
 constexpr std::size_t kPointer = sizeof(void*);
-
-template <typename T>
-T At(const void* base, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
-    return value;
-}
 
 // A list header: a 16-bit tag, then the pointer to the first element.
 const unsigned char* FirstElement(const void* header) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -72,8 +73,11 @@ struct Module {
 // over the same batch, so that each record stays in use for a while.
 int Blocks(const Module& module, int first, int count) {
     constexpr int kBatch = 4096;
-    HostCall calls[kNumberCount] = {HostCall(2), HostCall(2), HostCall(2), HostCall(2), HostCall(2)};
-    for (int k = 0; k < kNumberCount; ++k) calls[k].SetNumber(2, kNumbers[k]);
+    std::vector<HostCall> calls;
+    for (const double number : kNumbers) {
+        calls.emplace_back(2);
+        calls.back().SetNumber(2, number);
+    }
     static std::uint64_t decoded[kBatch];
     for (int block = first; block < first + count && block < kBlocks; ++block) {
         std::uint64_t ymdDigest = kFnvOffset;

@@ -1,8 +1,8 @@
 #include "tools/ufhost/module_session.h"
 
-#include <cstring>
 #include <sstream>
 
+#include "tools/hostside/raw_bytes.h"
 #include "tools/ufhost/usage_error.h"
 
 
@@ -10,15 +10,10 @@ namespace ombrel::ufhost {
 
 namespace {
 
+using hostside::At;
+
 // A catalogue longer than this is taken for a list that does not end.
 constexpr int kMostCatalogueEntries = 1000;
-
-template <typename T>
-T At(const void* base, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
-    return value;
-}
 
 // A list header: a 16-bit tag, then the pointer to the first element.
 const unsigned char* FirstElement(const void* header, const char* list) {
