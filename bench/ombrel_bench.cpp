@@ -16,7 +16,7 @@
 
 #include "bench/yardsticks.h"
 #include "calendar/day_number.h"
-#include "functions/cutoff_year.h"
+#include "functions/error_index.h"
 #include "host/call_records.h"
 #include "host/entry_point.h"
 #include "tools/hostside/entry_points.h"
@@ -99,25 +99,26 @@ ToDaysFunction volatile neriSchneiderToDays = &NeriSchneiderToDays;
 ToDateFunction volatile hinnantToDate = &HinnantToDate;
 ToDaysFunction volatile hinnantToDays = &HinnantToDays;
 
-// DateTo2000 as it would be with Neri and Schneider's arithmetic in place of
-// the prescribed one: the same record handling, cutoff and year rule.
+// DateTo2000 written plainly with Neri and Schneider's integer arithmetic:
+// the same record handling; every date decoded in full, the cutoff taken as
+// (int)(v * 0.01) + 1900, and the moved date encoded. It knows nothing of the
+// library's shortcuts.
 std::int32_t OMBREL_HOST_CALL DateTo2000NeriSchneider(void* raw) {
     auto* block = static_cast<CallBlock*>(raw);
     if (block == nullptr) return kCallFailed;
     const ArgRecord* date = GetArgument(block, 1);
     const ArgRecord* number = GetArgument(block, 2);
     if (date == nullptr || number == nullptr) {
-        SetErrorResult(block, 1);
+        SetErrorResult(block, kMissingArgument);
         return kCallFailed;
     }
     const DayNumber day = DateValue(date);
+    const CivilDate civil = neri_schneider::ToDate(day - kUnixEpochDay);
+    const std::int32_t year = civil.year < 100 ? civil.year + 1900 : civil.year;
+    const std::int32_t cutoff = static_cast<std::int32_t>(NumberValue(number) * 0.01) + 1900;
     DayNumber result = day;
-    if (day >= kFirstDayOfYear1 && day <= kLastDayOf1999) {
-        const CivilDate civil = neri_schneider::ToDate(day - kUnixEpochDay);
-        const std::int32_t year = civil.year < 100 ? civil.year + 1900 : civil.year;
-        if (YearMovesFor(year, NumberValue(number))) {
-            result = neri_schneider::ToDays(year + 100, civil.month, civil.day) + kUnixEpochDay;
-        }
+    if (year >= 1900 && year <= 1999 && year <= cutoff) {
+        result = neri_schneider::ToDays(year + 100, civil.month, civil.day) + kUnixEpochDay;
     }
     SetDateResult(block, result);
     return kCallSucceeded;
@@ -140,11 +141,6 @@ bool YardsticksAgree() {
         }
     }
     return true;
-}
-
-void EmptyCall(benchmark::State& state) {
-    const auto initialize = Export<hostside::InitializeEntry>("UFInitialize");
-    for (auto _ : state) benchmark::DoNotOptimize(initialize());
 }
 
 // One measured operation per iteration, on the stream's items in turn.
@@ -199,9 +195,10 @@ void DateCalls(benchmark::State& state, hostside::FormulaEntry function) {
 void DateTo2000Entry(benchmark::State& state) { DateCalls(state, Export<hostside::FormulaEntry>("DateTo2000")); }
 void DateTo2000Yardstick(benchmark::State& state) { DateCalls(state, dateTo2000NeriSchneider); }
 
-void DTSTo2000Entry(benchmark::State& state) {
-    const auto dtsTo2000 = Export<hostside::FormulaEntry>("DTSTo2000");
-    // A few thousand date-time strings; each call's rewrite is undone after it.
+// Calls over a few thousand date-time strings, each handed over in the
+// string record and its rewrite undone after the call, as the host would.
+template <typename Call>
+void StringCalls(benchmark::State& state, Call call) {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < 4096; ++i) {
         const Ymd& date = YmdStream()[i];
@@ -210,19 +207,31 @@ void DTSTo2000Entry(benchmark::State& state) {
                                         unsigned{date.month}, unsigned{date.day}));
         texts.emplace_back(text);
     }
-    HostCall call(2);
-    call.SetNumber(2, 5000.0);
+    HostCall record(2);
+    record.SetNumber(2, 5000.0);
     std::size_t at = 0;
     for (auto _ : state) {
         char* text = texts[at].data();
         const char first = text[0];
         const char second = text[1];
-        call.SetString(1, text);
-        benchmark::DoNotOptimize(dtsTo2000(call.Block()));
+        record.SetString(1, text);
+        benchmark::DoNotOptimize(call(record.Block()));
         text[0] = first;
         text[1] = second;
         at = (at + 1) & 4095;
     }
+}
+
+// The floor: an exported call that does nothing, with the same records
+// prepared and restored around it as for DTSTo2000.
+void EmptyCall(benchmark::State& state) {
+    const auto initialize = Export<hostside::InitializeEntry>("UFInitialize");
+    StringCalls(state, [initialize](void*) { return initialize(); });
+}
+
+void DTSTo2000Entry(benchmark::State& state) {
+    const auto dtsTo2000 = Export<hostside::FormulaEntry>("DTSTo2000");
+    StringCalls(state, [dtsTo2000](void* block) { return dtsTo2000(block); });
 }
 
 // Starting and ending one job while `jobs` others are registered: both walk
@@ -291,10 +300,11 @@ int main(int argc, char** argv) {
         double goal;
     };
     const Ratio kRatios[] = {
-        {"DateTo2000 / its Neri-Schneider form", "DateTo2000", "DateTo2000, Neri-Schneider", 2.0},
-        {"round trip / Neri-Schneider round trip", "round trip", "round trip, Neri-Schneider", 2.25},
-        {"round trip / Hinnant round trip", "round trip", "round trip, Hinnant", 1.0},
-        {"DTSTo2000 / empty exported call", "DTSTo2000", "empty exported call", 3.0},
+        {"DateTo2000 / its Neri-Schneider form", "DateTo2000", "DateTo2000, Neri-Schneider", 1.0},
+        {"DTSTo2000 / empty exported call", "DTSTo2000", "empty exported call", 2.0},
+        // The formula functions no longer decode: the round trip has no goal.
+        {"round trip / Neri-Schneider round trip", "round trip", "round trip, Neri-Schneider", 0},
+        {"round trip / Hinnant round trip", "round trip", "round trip, Hinnant", 0},
         {"jobs: 1000 open / 10 open", "UFStartJob+UFEndJob/1000", "UFStartJob+UFEndJob/10", 0},
         {"jobs: 100000 open / 1000 open", "UFStartJob+UFEndJob/100000", "UFStartJob+UFEndJob/1000", 0},
     };

@@ -1,3 +1,4 @@
+#include "calendar/day_from_ymd.h"
 #include "calendar/day_number.h"
 #include "calendar/month_lengths.h"
 

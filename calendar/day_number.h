@@ -40,9 +40,7 @@ inline constexpr std::int16_t kFirstValidYear = -4713;
 inline constexpr std::int16_t kRoundTripFirstYear = -4713;
 inline constexpr std::int16_t kRoundTripLastYear = 6699;
 
-// The day number of a date, without validation. Defined for every 16-bit
-// input; a date that does not exist gets the number that the formula gives.
-DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept;
+// DayFromYmd, the unvalidated encode, is constexpr: calendar/day_from_ymd.h.
 
 // The day number of a valid date, or kInvalidDay. Records the February length
 // of the year in MonthLengths on the way (see month_lengths.h).

@@ -1,28 +1,89 @@
 #include "functions/date_to_2000.h"
 
-#include "functions/cutoff_year.h"
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "calendar/day_from_ymd.h"
+#include "functions/cutoff_thresholds.h"
 #include "functions/error_index.h"
 
 namespace ombrel {
 
+namespace {
+
+// The dates that can move: those of 1900-1999, and those of the years 1-99,
+// which read as 1901-1999. In both spans the host's decode gives the true
+// calendar date (Julian in years 1-99, Gregorian from 1900), so a date moves
+// exactly when it lies before the first day of the first year that does not
+// move, and moving it adds the days of the hundred years it skips. No
+// floating-point arithmetic is left at call time.
+constexpr DayNumber kFirstDayOfYear100 = DayFromYmd(100, 1, 1);
+constexpr DayNumber kFirstOfMarch1900 = DayFromYmd(1900, 3, 1);
+
+// 1900 is a common year and 2000 a leap year, so from a January or February
+// date of 1900 the century holds 24 leap days; from 1 March 1900 on, every
+// hundred years up to 1999 + 100 hold 25 (2000 counts, 2100 is out of reach).
+constexpr std::int32_t kCenturyFromEarly1900 = DayFromYmd(2000, 1, 1) - DayFromYmd(1900, 1, 1);
+constexpr std::int32_t kCenturyFromMarch1900 = DayFromYmd(2000, 3, 1) - DayFromYmd(1900, 3, 1);
+// Years 1-99 are Julian and 2001-2099 Gregorian, and both have leap years
+// exactly where the year is a multiple of 4: the years line up day by day.
+constexpr std::int32_t kYear1To2001 = DayFromYmd(2001, 1, 1) - DayFromYmd(1, 1, 1);
+static_assert(kCenturyFromEarly1900 == 36524 && kCenturyFromMarch1900 == 36525 && kYear1To2001 == 730487);
+
+constexpr std::size_t kCutoffs = kHighestMovingCutoff - kLowestMovingCutoff + 1;
+
+constexpr std::size_t CutoffIndex(std::int32_t movingCutoff) noexcept {
+    return static_cast<std::size_t>(movingCutoff - kLowestMovingCutoff);
+}
+
+// For each clamped cutoff, where the moving dates of each span end: the
+// first day of the first year that does not move, worked out from the year
+// rule and the calendar at compile time.
+struct MovingDays {
+    DayNumber endOf1900s;   // [1 January 1900, 1 January 2000]
+    DayNumber endOfEarly;   // [1 January 1, 1 January 100]
+};
+
+constexpr std::array<MovingDays, kCutoffs> MakeMovingDays() {
+    std::array<MovingDays, kCutoffs> table{};
+    for (std::size_t i = 0; i < kCutoffs; ++i) {
+        const std::int32_t cutoff = kLowestMovingCutoff + static_cast<std::int32_t>(i);
+        std::int32_t stay = kFirstMovingYear;  // the first year that stays
+        while (stay <= kLastMovingYear && YearMoves(stay, cutoff)) {
+            ++stay;
+        }
+        // The early year y reads as 1900 + y; year 1 when none moves.
+        const std::int32_t earlyStay = std::max(stay - 1900, 1);
+        table[i] = {DayFromYmd(static_cast<std::int16_t>(stay), 1, 1),
+                    DayFromYmd(static_cast<std::int16_t>(earlyStay), 1, 1)};
+    }
+    return table;
+}
+
+constexpr auto kMovingDays = MakeMovingDays();
+static_assert(kMovingDays[CutoffIndex(1899)].endOf1900s == kFirstDayOf1900);
+static_assert(kMovingDays[CutoffIndex(1899)].endOfEarly == kFirstDayOfYear1);
+static_assert(kMovingDays[CutoffIndex(1950)].endOf1900s == DayFromYmd(1951, 1, 1));
+static_assert(kMovingDays[CutoffIndex(1950)].endOfEarly == DayFromYmd(51, 1, 1));
+static_assert(kMovingDays[CutoffIndex(1999)].endOf1900s == kFirstDayOf2000);
+static_assert(kMovingDays[CutoffIndex(1999)].endOfEarly == kFirstDayOfYear100);
+
+}  // namespace
+
 DayNumber MoveDateTo2000(DayNumber date, double number) noexcept {
-    // Only dates in the years 1 to 1999 can move. Testing the day number first
-    // also keeps a far date, whose 16-bit year wraps into 1900-1999 (15 June
-    // 67486 decodes as 1950), from passing for a twentieth-century one.
-    if (date < kFirstDayOfYear1 || date > kLastDayOf1999) {
-        return date;
-    }
-    std::int16_t decodedYear = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    YmdFromDay(date, decodedYear, month, day);
-    const std::int32_t year = decodedYear < 100 ? decodedYear + 1900 : decodedYear;  // [1900, 1999]
-    if (!YearMovesFor(year, number)) {
-        return date;
-    }
-    // 29 February only occurs in leap years 1904 to 1996 here, and 100 years
-    // later is leap again, so this conversion never fails.
-    return CheckedDayFromYmd(static_cast<std::int16_t>(year + 100), month, day);
+    const MovingDays& moving = kMovingDays[CutoffIndex(MovingCutoff(number))];
+    // Each span test is one unsigned comparison, so that a far date, whose
+    // 16-bit year would wrap into 1900-1999 when decoded (15 June 67486 reads
+    // as 1950), never passes for a twentieth-century one. The shift is
+    // selected without branches: dates arrive in no order a predictor learns.
+    const auto at = static_cast<std::uint32_t>(date);
+    const bool in1900s = at - static_cast<std::uint32_t>(kFirstDayOf1900) <
+                         static_cast<std::uint32_t>(moving.endOf1900s - kFirstDayOf1900);
+    const bool inEarly = at - static_cast<std::uint32_t>(kFirstDayOfYear1) <
+                         static_cast<std::uint32_t>(moving.endOfEarly - kFirstDayOfYear1);
+    const std::int32_t centuryShift = date < kFirstOfMarch1900 ? kCenturyFromEarly1900 : kCenturyFromMarch1900;
+    return date + (in1900s ? centuryShift : 0) + (inEarly ? kYear1To2001 : 0);
 }
 
 }  // namespace ombrel

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "calendar/day_from_ymd.h"
 #include "calendar/day_number.h"
 
 namespace ombrel {

@@ -2,6 +2,7 @@
 // the encoding is not one to one.
 #include <gtest/gtest.h>
 
+#include "calendar/day_from_ymd.h"
 #include "calendar/day_number.h"
 #include "tests/support/ymd.h"
 

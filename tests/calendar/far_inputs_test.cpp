@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "calendar/day_from_ymd.h"
 #include "calendar/day_number.h"
 #include "tests/support/ymd.h"
 

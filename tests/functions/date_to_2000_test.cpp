@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "calendar/day_number.h"
 #include "functions/date_to_2000.h"
 #include "functions/error_index.h"
+#include "tests/support/formula_date_to_2000.h"
 #include "tests/support/raw_call.h"
 #include "tests/support/ymd.h"
 
@@ -94,6 +96,41 @@ TEST(DateTo2000, EveryTwentiethCenturyDateKeepsItsMonthAndDay) {
     }
     // 1900-1999 and 1-99 hold 36524 + 36159 days.
     EXPECT_EQ(moved, 36524 + 36159);
+}
+
+// Every date that could move, and a margin either side, under a Number for
+// every cutoff from 1899 to 2000 and for each class of Number, against the
+// rule worked out step by step with the calendar's formula.
+TEST(DateTo2000, AgreesWithTheFormulaForEveryCutoff) {
+    std::vector<double> numbers;
+    for (int value = -2; value <= 101; ++value) {
+        numbers.push_back(value * 100.0);
+        numbers.push_back(value * 100.0 + 99.0);  // the same value, nearly the next
+    }
+    for (const double special : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), 4.94e-324, -4.94e-324,
+                                 (4294967296.0 + 50) * 100, std::ldexp(100.0, 31), 1e300}) {
+        numbers.push_back(special);
+    }
+    std::vector<std::int32_t> cutoffs;
+    for (const double number : numbers) cutoffs.push_back(test_support::PlainCutoffYear(number));
+    std::vector<std::int64_t> moves(numbers.size());
+    for (DayNumber date = kFirstDayOfYear1 - 1000; date <= kFirstDayOf2000 + 1000; ++date) {
+        const test_support::FormulaDate formula(date);
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const DayNumber expected = formula.Under(cutoffs[k]);
+            const DayNumber result = MoveDateTo2000(date, numbers[k]);
+            if (result != expected) {
+                ADD_FAILURE() << "date " << date << " with " << numbers[k] << ": " << result << ", by the formula "
+                              << expected;
+                return;
+            }
+            moves[k] += result != date ? 1 : 0;
+        }
+    }
+    // 9900.0 moves every day of 1900-1999 and of the years 1-99: 36524 + 36159.
+    EXPECT_EQ(moves[static_cast<std::size_t>(2 * (99 + 2))], 36524 + 36159);
+    EXPECT_EQ(numbers[static_cast<std::size_t>(2 * (99 + 2))], 9900.0);
 }
 
 // A far date whose 16-bit year wraps into the twentieth century is no

@@ -1,8 +1,11 @@
 // Runs DateTo2000, through the loaded module's exported entry point, for
 // every 32-bit day number with each of a fixed set of Numbers, and YmdFromDay
-// for every day number, and prints digests of the results by block. The
-// digests of all builds must agree; tests/whole_range/run-whole-range runs
-// the builds side by side and compares them.
+// for every day number, and prints digests of the results by block. Each
+// DateTo2000 result must equal the one that the rule's steps give with the
+// calendar's formula (tests/support/formula_date_to_2000.h), or the program
+// stops with the first that differs. The digests of all builds must agree;
+// tests/whole_range/run-whole-range runs the builds side by side and
+// compares them.
 //
 //   whole_range blocks FIRST COUNT   digests and move counts of blocks FIRST..
 //   whole_range dump BLOCK           every result of one block, a line each
@@ -23,6 +26,8 @@
 #endif
 
 #include "calendar/day_number.h"
+#include "tests/support/formula_date_to_2000.h"
+#include "tests/support/plain_cutoff.h"
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/host_call.h"
 #include "tools/hostside/loaded_module.h"
@@ -78,7 +83,10 @@ int Blocks(const Module& module, int first, int count) {
         calls.emplace_back(2);
         calls.back().SetNumber(2, number);
     }
+    std::int32_t plainCutoffs[kNumberCount];
+    for (int k = 0; k < kNumberCount; ++k) plainCutoffs[k] = ombrel::test_support::PlainCutoffYear(kNumbers[k]);
     static std::uint64_t decoded[kBatch];
+    static std::vector<ombrel::test_support::FormulaDate> formula;
     for (int block = first; block < first + count && block < kBlocks; ++block) {
         std::uint64_t ymdDigest = kFnvOffset;
         std::uint64_t digests[kNumberCount];
@@ -87,6 +95,8 @@ int Blocks(const Module& module, int first, int count) {
         for (std::int64_t start = 0; start < kBlockSize; start += kBatch) {
             for (int i = 0; i < kBatch; ++i) decoded[i] = PackedYmd(DayOf(block, start + i));
             for (int i = 0; i < kBatch; ++i) ymdDigest = Mix(ymdDigest, decoded[i]);
+            formula.clear();
+            for (int i = 0; i < kBatch; ++i) formula.emplace_back(DayOf(block, start + i));
             for (int k = 0; k < kNumberCount; ++k) {
                 HostCall& call = calls[k];
                 std::uint64_t digest = digests[k];
@@ -99,6 +109,12 @@ int Blocks(const Module& module, int first, int count) {
                         return 1;
                     }
                     const std::int32_t result = call.ResultDate();
+                    const std::int32_t expected = formula[static_cast<std::size_t>(i)].Under(plainCutoffs[k]);
+                    if (result != expected) {
+                        std::fprintf(stderr, "whole_range: DateTo2000(%" PRId32 ", %g) is %" PRId32
+                                     ", by the formula %" PRId32 "\n", date, kNumbers[k], result, expected);
+                        return 1;
+                    }
                     digest = Mix(digest, static_cast<std::uint32_t>(result));
                     movedHere += result != date ? 1 : 0;
                 }

@@ -1,9 +1,18 @@
+// The day number of a date, without validation. Integer arithmetic only, and
+// constexpr, so that tables of day numbers can be made at compile time from
+// the same formula that runs at call time.
+#pragma once
+
+#include <cstdint>
+
 #include "calendar/day_number.h"
 #include "calendar/month_span.h"
 
 namespace ombrel {
 
-DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept {
+// Defined for every 16-bit input; a date that does not exist gets the number
+// that the formula gives.
+constexpr DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept {
     // There is no year 0 in the count: year -1 becomes 0, and 0 stays 0.
     std::int32_t y = year < 0 ? year + 1 : year;  // [-32767, 32767]
     std::int32_t m = month;                       // [0, 65535]
