@@ -10,6 +10,8 @@ RELEASE := Ombrel-6.0.0.3-win32.zip
 # The release archive's time stamps: the last commit's time.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 1767225600)
 WINE := scripts/with-wineserver build/windows-x86
+# Each test case is a ctest test of its own: run them side by side.
+JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 # Static pattern rules: make applies no implicit rule to a phony target.
 .PHONY: all check fuzz bench packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz test-static
@@ -37,10 +39,10 @@ $(BUILDS): build-%: packages
 	cmake --build --preset $*
 
 test-linux-x64 test-linux-x86 test-linux-x64-sanitize: test-%: build-%
-	ctest --preset $*
+	ctest --preset $* -j$(JOBS)
 
 test-windows-x86: build-windows-x86
-	$(WINE) ctest --preset windows-x86
+	$(WINE) ctest --preset windows-x86 -j$(JOBS)
 
 # Every 32-bit day number on all three builds; the digests must agree.
 test-whole-range: $(addprefix build-,$(PRESETS))
@@ -48,6 +50,7 @@ test-whole-range: $(addprefix build-,$(PRESETS))
 
 # Each fuzz target's corpus replayed, then a minute of fuzzing each.
 test-fuzz: build-$(FUZZ)
+	ctest --preset $(FUZZ) -j$(JOBS)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 60
 
 # clang-tidy and cppcheck over the library and tools.
@@ -56,6 +59,7 @@ test-static: build-linux-x64
 
 # Ten minutes of fuzzing each.
 fuzz: build-$(FUZZ)
+	ctest --preset $(FUZZ) -j$(JOBS)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 600
 
 # Speed on the 64-bit and the 32-bit build, and ufhost map's throughput.

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "bench/yardsticks.h"
+#include "calendar/checked_day_from_ymd.h"
 #include "calendar/day_number.h"
-#include "functions/error_index.h"
-#include "host/call_records.h"
-#include "host/entry_point.h"
+#include "calendar/ymd.h"
+#include "calendar/ymd_from_day.h"
+#include "records/formula_arguments.h"
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/host_call.h"
 #include "tools/hostside/loaded_module.h"
@@ -44,20 +45,10 @@ const std::vector<std::int32_t>& DayStream() {
     return days;
 }
 
-struct Ymd {
-    std::int16_t year;
-    std::uint16_t month;
-    std::uint16_t day;
-};
-
 const std::vector<Ymd>& YmdStream() {
     static const std::vector<Ymd> dates = [] {
         std::vector<Ymd> all;
-        for (const std::int32_t n : DayStream()) {
-            Ymd date{};
-            YmdFromDay(n, date.year, date.month, date.day);
-            all.push_back(date);
-        }
+        for (const std::int32_t n : DayStream()) all.push_back(YmdFromDay(n));
         return all;
     }();
     return dates;
@@ -79,12 +70,12 @@ Entry Export(const char* name) {
 }
 
 // Pointers the compiler cannot see through.
-using YmdFromDayFunction = void (*)(DayNumber, std::int16_t&, std::uint16_t&, std::uint16_t&) noexcept;
+using YmdFromDayFunction = Ymd (*)(DayNumber) noexcept;
 using DayFromYmdFunction = DayNumber (*)(std::int16_t, std::uint16_t, std::uint16_t) noexcept;
 using ToDateFunction = CivilDate (*)(std::int32_t);
 using ToDaysFunction = std::int32_t (*)(std::int32_t, std::uint32_t, std::uint32_t);
 
-YmdFromDayFunction volatile ymdFromDay = &YmdFromDay;
+YmdFromDayFunction volatile ymdFromDay = static_cast<YmdFromDayFunction>(&YmdFromDay);
 DayFromYmdFunction volatile checkedDayFromYmd = &CheckedDayFromYmd;
 
 CivilDate NeriSchneiderToDate(std::int32_t days) { return neri_schneider::ToDate(days); }
@@ -105,17 +96,12 @@ ToDaysFunction volatile hinnantToDays = &HinnantToDays;
 // library's shortcuts.
 std::int32_t OMBREL_HOST_CALL DateTo2000NeriSchneider(void* raw) {
     auto* block = static_cast<CallBlock*>(raw);
-    if (block == nullptr) return kCallFailed;
-    const ArgRecord* date = GetArgument(block, 1);
-    const ArgRecord* number = GetArgument(block, 2);
-    if (date == nullptr || number == nullptr) {
-        SetErrorResult(block, kMissingArgument);
-        return kCallFailed;
-    }
-    const DayNumber day = DateValue(date);
+    FormulaArguments arguments{};
+    if (!FetchFormulaArguments(block, arguments)) return kCallFailed;
+    const DayNumber day = DateValue(arguments.first);
     const CivilDate civil = neri_schneider::ToDate(day - kUnixEpochDay);
     const std::int32_t year = civil.year < 100 ? civil.year + 1900 : civil.year;
-    const std::int32_t cutoff = static_cast<std::int32_t>(NumberValue(number) * 0.01) + 1900;
+    const std::int32_t cutoff = static_cast<std::int32_t>(NumberValue(arguments.second) * 0.01) + 1900;
     DayNumber result = day;
     if (year >= 1900 && year <= 1999 && year <= cutoff) {
         result = neri_schneider::ToDays(year + 100, civil.month, civil.day) + kUnixEpochDay;
@@ -128,8 +114,7 @@ hostside::FormulaEntry volatile dateTo2000NeriSchneider = &DateTo2000NeriSchneid
 // The yardsticks must give the library's dates, or the comparison means nothing.
 bool YardsticksAgree() {
     for (const std::int32_t n : DayStream()) {
-        Ymd ours{};
-        YmdFromDay(n, ours.year, ours.month, ours.day);
+        const Ymd ours = YmdFromDay(n);
         for (const auto& [toDate, toDays] :
              {std::pair{neriSchneiderToDate, neriSchneiderToDays}, std::pair{hinnantToDate, hinnantToDays}}) {
             const CivilDate theirs = toDate(n - kUnixEpochDay);
@@ -155,9 +140,7 @@ void OverStream(benchmark::State& state, const std::vector<Item>& items, Operati
 
 void YmdFromDayAlone(benchmark::State& state) {
     OverStream(state, DayStream(), [](std::int32_t n) {
-        Ymd date{};
-        ymdFromDay(n, date.year, date.month, date.day);
-        benchmark::DoNotOptimize(date);
+        benchmark::DoNotOptimize(ymdFromDay(n));
     });
 }
 
@@ -168,8 +151,7 @@ void CheckedDayFromYmdAlone(benchmark::State& state) {
 
 void RoundTrip(benchmark::State& state) {
     OverStream(state, DayStream(), [](std::int32_t n) {
-        Ymd date{};
-        ymdFromDay(n, date.year, date.month, date.day);
+        const Ymd date = ymdFromDay(n);
         benchmark::DoNotOptimize(checkedDayFromYmd(date.year, date.month, date.day));
     });
 }

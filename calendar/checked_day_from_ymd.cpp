@@ -1,5 +1,6 @@
+#include "calendar/checked_day_from_ymd.h"
+
 #include "calendar/day_from_ymd.h"
-#include "calendar/day_number.h"
 #include "calendar/month_lengths.h"
 
 namespace ombrel {

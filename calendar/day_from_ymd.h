@@ -10,6 +10,22 @@
 
 namespace ombrel {
 
+namespace day_from_ymd_detail {
+
+// (y * 100.0 + m) * 100.0 + day, the date as a number to compare with the
+// first day of the reform, 15821015.0, in its exact integer form: the
+// double expression is exact for these operands.
+constexpr std::int32_t DateKey(std::int32_t y, std::int32_t m, std::int32_t day) noexcept {
+    return y * 10000 + m * 100 + day;
+}
+
+// The key rises with each operand, so its extremes lie at the corners of the
+// operands' ranges (y in [-32768, 32767], m in [3, 65535], day in
+// [0, 65535]); both fit 32 bits.
+static_assert(DateKey(-32768, 3, 0) == -327679700 && DateKey(32767, 65535, 65535) == 334289035);
+
+}  // namespace day_from_ymd_detail
+
 // Defined for every 16-bit input; a date that does not exist gets the number
 // that the formula gives.
 constexpr DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept {
@@ -30,13 +46,15 @@ constexpr DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint
     // fraction of the sign of y, so it truncates to 365y + y / 4.
     //
     // From 15 October 1582 on the Gregorian rule drops three leap days every
-    // four centuries. a is within +-328 and g within +-248: 16 bits hold both.
+    // four centuries. a is in [-327, 327] and g in [-244, 248], as y / 100
+    // gives for y in [-32768, 32767]: 16 bits hold both.
     std::int16_t g = 0;
-    if (y * 10000 + m * 100 + day >= 15821015) {  // within +-3.3e8
+    if (day_from_ymd_detail::DateKey(y, m, day) >= 15821015) {  // [-327679700, 334289035]
         const auto a = static_cast<std::int16_t>(y / 100);
         g = static_cast<std::int16_t>(a / 4 - a + 2);
     }
-    // Month term below 2.01e6, year term within +-1.2e7: the sum fits 32 bits.
+    // The month term is at most trunc(65536 * 30.6001) = 2005408, the year
+    // term within +-11968146 (y = +-32767): the sum fits 32 bits.
     return MonthSpanDays(m + 1) + 365 * y + y / 4 + g + day + 1720994;
 }
 

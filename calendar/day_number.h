@@ -1,12 +1,9 @@
-// Day numbers: the host's encoding of a Date, and its conversion to and from
-// year, month and day.
+// Day numbers: the host's encoding of a Date.
 //
 // Dates before 15 October 1582 count in the Julian calendar, dates from then
 // on in the Gregorian one; negative years count the years before year 1, and
-// year 0 is read as year -1. The arithmetic is the host's own, floating-point
-// constants included, and is reproduced step for step: the results depend on
-// IEEE double rounding at the truncation boundaries, so every build runs with
-// SSE2 doubles and no contraction (see cmake/FloatingPoint.cmake).
+// year 0 is read as year -1. The conversions are the host's own arithmetic:
+// day_from_ymd.h and checked_day_from_ymd.h encode, ymd_from_day.h decodes.
 //
 // Nothing here knows the host's call records.
 #pragma once
@@ -39,17 +36,5 @@ inline constexpr std::int16_t kFirstValidYear = -4713;
 // the decode drifts: 1 March 6700 (4168243) decodes as 29 February.
 inline constexpr std::int16_t kRoundTripFirstYear = -4713;
 inline constexpr std::int16_t kRoundTripLastYear = 6699;
-
-// DayFromYmd, the unvalidated encode, is constexpr: calendar/day_from_ymd.h.
-
-// The day number of a valid date, or kInvalidDay. Records the February length
-// of the year in MonthLengths on the way (see month_lengths.h).
-DayNumber CheckedDayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept;
-
-// Year, month and day of a day number. Each is kept in 16 bits: far outside
-// the round-trip range the year wraps (26369980, in year 67486, reads as
-// 1950). Defined for every 32-bit input.
-void YmdFromDay(DayNumber dayNumber, std::int16_t& year, std::uint16_t& month,
-                std::uint16_t& day) noexcept;
 
 }  // namespace ombrel

@@ -12,9 +12,9 @@ namespace ombrel {
 namespace month_span_detail {
 
 // Both directions of the conversion need it for small n only: n is e in
-// [-16, 16] when decoding, and month + 1 in [4, 15] for a valid date. Those
-// values come from this table, made at compile time with the same double
-// arithmetic; any other n is computed.
+// [-7, 15] when decoding (calendar/decode_steps.h), and month + 1 in [4, 15]
+// for a valid date. Those values come from this table, made at compile time
+// with the same double arithmetic; any other n is computed.
 inline constexpr int kFirst = -16;
 inline constexpr int kLast = 16;
 

@@ -6,7 +6,7 @@
 
 #include "calendar/day_from_ymd.h"
 #include "functions/cutoff_thresholds.h"
-#include "functions/error_index.h"
+#include "records/formula_arguments.h"
 
 namespace ombrel {
 
@@ -90,15 +90,10 @@ DayNumber MoveDateTo2000(DayNumber date, double number) noexcept {
 
 OMBREL_ENTRY(std::int32_t) DateTo2000(ombrel::CallBlock* block) noexcept {
     using namespace ombrel;
-    if (block == nullptr) {
+    FormulaArguments arguments{};
+    if (!FetchFormulaArguments(block, arguments)) {
         return kCallFailed;
     }
-    const ArgRecord* date = GetArgument(block, 1);
-    const ArgRecord* number = GetArgument(block, 2);
-    if (date == nullptr || number == nullptr) {
-        SetErrorResult(block, kMissingArgument);
-        return kCallFailed;
-    }
-    SetDateResult(block, MoveDateTo2000(DateValue(date), NumberValue(number)));
+    SetDateResult(block, MoveDateTo2000(DateValue(arguments.first), NumberValue(arguments.second)));
     return kCallSucceeded;
 }

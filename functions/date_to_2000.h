@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "calendar/day_number.h"
-#include "host/call_records.h"
-#include "host/entry_point.h"
+#include "records/call_records.h"
+#include "records/entry_point.h"
 
 namespace ombrel {
 

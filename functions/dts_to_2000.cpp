@@ -1,7 +1,7 @@
 #include "functions/dts_to_2000.h"
 
 #include "functions/cutoff_thresholds.h"
-#include "functions/error_index.h"
+#include "records/formula_arguments.h"
 
 namespace ombrel {
 
@@ -52,30 +52,35 @@ std::int32_t ReadLeadingYear(const char* text) noexcept {
     return IsDigit(text[0]) ? DigitsFrom(text, 0, 0) : ReadSpacedOrSignedYear(text);
 }
 
+DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept {
+    const std::int32_t year = ReadLeadingYear(text);
+    if (year == 0) {
+        return DateTimeStringMove::kNoYear;
+    }
+    if (!YearMovesFor(year, number)) {
+        return DateTimeStringMove::kStays;
+    }
+    // A year in 1900-1999 can only come from four digits, so the first two
+    // characters are "19".
+    text[0] = '2';
+    text[1] = '0';
+    return DateTimeStringMove::kMoved;
+}
+
 }  // namespace ombrel
 
 OMBREL_ENTRY(std::int32_t) DTSTo2000(ombrel::CallBlock* block) noexcept {
     using namespace ombrel;
-    if (block == nullptr) {
+    FormulaArguments arguments{};
+    if (!FetchFormulaArguments(block, arguments)) {
         return kCallFailed;
     }
-    const ArgRecord* text = GetArgument(block, 1);
-    const ArgRecord* number = GetArgument(block, 2);
-    char* string = text == nullptr ? nullptr : StringValue(text);
-    if (string == nullptr || number == nullptr) {
-        SetErrorResult(block, kMissingArgument);
-        return kCallFailed;
+    char* string = StringValue(arguments.first);
+    if (string == nullptr) {
+        return FailCall(block, kMissingArgument);
     }
-    const std::int32_t year = ReadLeadingYear(string);
-    if (year == 0) {
-        SetErrorResult(block, kYearMustAppearFirst);
-        return kCallFailed;
-    }
-    // A year in 1900-1999 can only come from four digits, so the first two
-    // characters are "19".
-    if (YearMovesFor(year, NumberValue(number))) {
-        string[0] = '2';
-        string[1] = '0';
+    if (MoveDateTimeStringTo2000(string, NumberValue(arguments.second)) == DateTimeStringMove::kNoYear) {
+        return FailCall(block, kYearMustAppearFirst);
     }
     SetStringResult(block, string);
     return kCallSucceeded;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "host/call_records.h"
-#include "host/entry_point.h"
+#include "records/call_records.h"
+#include "records/entry_point.h"
 
 namespace ombrel {
 
@@ -15,6 +15,18 @@ namespace ombrel {
 // process's locale. 0 when there are no digits. Reads no character after the
 // terminator, nor after the fourth.
 std::int32_t ReadLeadingYear(const char* text) noexcept;
+
+// What DTSTo2000 makes of a date-time string.
+enum class DateTimeStringMove {
+    kNoYear,  // the first four characters give no year: the call fails
+    kStays,   // a year that does not move: the string is left as it is
+    kMoved,   // its leading "19" is now "20"
+};
+
+// DTSTo2000 without the call records: reads the year of a zero-terminated
+// string and, when it moves under the cutoff that the Number gives, rewrites
+// the century digits in place. Touches nothing else of the string.
+DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept;
 
 }  // namespace ombrel
 

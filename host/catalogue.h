@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/call_records.h"
-#include "host/entry_point.h"
+#include "records/call_records.h"
+#include "records/entry_point.h"
 
 namespace ombrel {
 

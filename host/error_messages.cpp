@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "functions/error_index.h"
+#include "records/error_index.h"
 
 namespace ombrel {
 

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "host/call_records.h"
-#include "host/entry_point.h"
+#include "records/call_records.h"
+#include "records/entry_point.h"
 
 namespace ombrel {
 
 // Indexed by the error index a failed call leaves in its result slot (see
-// functions/error_index.h).
+// records/error_index.h).
 extern const char* const ErrorMessages[];
 extern const std::uint16_t kErrorMessageCount;
 

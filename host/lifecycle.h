@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/entry_point.h"
+#include "records/entry_point.h"
 
 namespace ombrel {
 

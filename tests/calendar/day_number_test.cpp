@@ -9,9 +9,9 @@
 namespace ombrel {
 namespace {
 
-using testing::Decode;
-using testing::Encode;
-using testing::Ymd;
+using test_support::Decode;
+using test_support::Encode;
+using ombrel::Ymd;
 
 struct WorkedPair {
     Ymd date;

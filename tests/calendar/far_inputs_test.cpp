@@ -12,8 +12,8 @@
 namespace ombrel {
 namespace {
 
-using testing::Decode;
-using testing::Ymd;
+using test_support::Decode;
+using ombrel::Ymd;
 
 // The year is kept in 16 bits, so it wraps: 15 June 67486 reads as 1950.
 TEST(FarInputs, DecodedYearWrapsInSixteenBits) {

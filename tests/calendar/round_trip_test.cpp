@@ -10,9 +10,9 @@
 namespace ombrel {
 namespace {
 
-using testing::Decode;
-using testing::Encode;
-using testing::Ymd;
+using test_support::Decode;
+using test_support::Encode;
+using ombrel::Ymd;
 
 // The calendar written out plainly, to count days with.
 bool IsLeap(int year) {

@@ -8,8 +8,8 @@
 namespace ombrel {
 namespace {
 
-using testing::Encode;
-using testing::Ymd;
+using test_support::Encode;
+using ombrel::Ymd;
 
 TEST(Validation, RejectsDatesThatDoNotExist) {
     constexpr Ymd kInvalid[] = {

@@ -7,16 +7,16 @@
 
 #include "calendar/day_number.h"
 #include "functions/date_to_2000.h"
-#include "functions/error_index.h"
+#include "records/error_index.h"
 #include "tests/support/formula_date_to_2000.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 #include "tests/support/ymd.h"
 
 namespace ombrel {
 namespace {
 
-using testing::Encode;
-using testing::RawCall;
+using test_support::Encode;
+using test_support::PatternedCall;
 
 struct Outcome {
     std::int32_t code;
@@ -25,7 +25,7 @@ struct Outcome {
 };
 
 Outcome Call(DayNumber date, double number) {
-    RawCall call(2);
+    PatternedCall call(2);
     call.SetDate(1, date);
     call.SetNumber(2, number);
     call.Seal();
@@ -79,7 +79,7 @@ TEST(DateTo2000, MovesTwentiethCenturyDatesUpToTheCutoff) {
 TEST(DateTo2000, EveryTwentiethCenturyDateKeepsItsMonthAndDay) {
     int moved = 0;
     for (DayNumber date = kFirstDayOfYear1; date <= kLastDayOf1999; ++date) {
-        const testing::Ymd before = testing::Decode(date);
+        const Ymd before = test_support::Decode(date);
         const bool inRange = (before.year >= 1900 && before.year <= 1999) || (before.year >= 1 && before.year <= 99);
         const Outcome outcome = Call(date, 9900.0);
         if (!inRange) {
@@ -87,8 +87,8 @@ TEST(DateTo2000, EveryTwentiethCenturyDateKeepsItsMonthAndDay) {
             continue;
         }
         const int centuryYear = before.year < 100 ? before.year + 2000 : before.year + 100;
-        const testing::Ymd after = testing::Decode(outcome.result);
-        if (after != testing::Ymd{static_cast<std::int16_t>(centuryYear), before.month, before.day}) {
+        const Ymd after = test_support::Decode(outcome.result);
+        if (after != Ymd{static_cast<std::int16_t>(centuryYear), before.month, before.day}) {
             ADD_FAILURE() << before << " became " << after;
             break;
         }
@@ -167,12 +167,12 @@ TEST(DateTo2000, NumbersBeyondRangeGiveDefinedCutoffs) {
 }
 
 TEST(DateTo2000, MissingArgumentsFailWithTheirOwnIndex) {
-    RawCall none(0);
+    PatternedCall none(0);
     EXPECT_EQ(DateTo2000(static_cast<CallBlock*>(none.Block())), -1);
     EXPECT_EQ(none.ResultWord(), kMissingArgument);
     EXPECT_EQ(none.FirstChangedHostByte(), -1);
 
-    RawCall one(1);
+    PatternedCall one(1);
     one.SetDate(1, 2433447);
     one.Seal();
     EXPECT_EQ(DateTo2000(static_cast<CallBlock*>(one.Block())), -1);

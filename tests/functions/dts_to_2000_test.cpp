@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "functions/dts_to_2000.h"
-#include "functions/error_index.h"
+#include "records/error_index.h"
 #include "tests/support/guarded_page.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
-using testing::GuardedPage;
-using testing::RawCall;
+using test_support::GuardedPage;
+using test_support::PatternedCall;
 
 struct Outcome {
     std::int32_t code;
@@ -25,7 +25,7 @@ struct Outcome {
 };
 
 Outcome Call(char* buffer, double number) {
-    RawCall call(2);
+    PatternedCall call(2);
     call.SetString(1, buffer);
     call.SetNumber(2, number);
     call.Seal();
@@ -105,19 +105,19 @@ TEST(DTSTo2000, ReadsNothingPastTheTerminator) {
 }
 
 TEST(DTSTo2000, MissingArgumentsFailWithTheirOwnIndex) {
-    RawCall none(0);
+    PatternedCall none(0);
     EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(none.Block())), -1);
     EXPECT_EQ(none.ResultWord(), kMissingArgument);
 
     char text[] = "1950";
-    RawCall one(1);
+    PatternedCall one(1);
     one.SetString(1, text);
     one.Seal();
     EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(one.Block())), -1);
     EXPECT_EQ(one.ResultWord(), kMissingArgument);
     EXPECT_STREQ(text, "1950");
 
-    RawCall nullString(2);
+    PatternedCall nullString(2);
     nullString.SetString(1, nullptr);
     nullString.SetNumber(2, 5000.0);
     nullString.Seal();

@@ -6,7 +6,7 @@
 #include "functions/cutoff_year.h"
 #include "functions/date_to_2000.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 #include "tests/support/ymd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&date, bytes, sizeof date);
     std::memcpy(&number, bytes + 4, sizeof number);
 
-    ombrel::testing::RawCall call(2);
+    ombrel::test_support::PatternedCall call(2);
     call.SetDate(1, date);
     call.SetNumber(2, number);
     call.Seal();
@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(result == date);
         return 0;
     }
-    const ombrel::testing::Ymd before = ombrel::testing::Decode(date);
+    const ombrel::Ymd before = ombrel::test_support::Decode(date);
     const int year = before.year < 100 ? before.year + 1900 : before.year;
     if (!ombrel::YearMoves(year, ombrel::CutoffYear(number))) {
         FUZZ_CHECK(result == date);
         return 0;
     }
     // Moved: the same month and day, one hundred years on.
-    const ombrel::testing::Ymd after = ombrel::testing::Decode(result);
+    const ombrel::Ymd after = ombrel::test_support::Decode(result);
     FUZZ_CHECK(after.year == year + 100 && after.month == before.month && after.day == before.day);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "functions/cutoff_year.h"
 #include "functions/dts_to_2000.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     double number = 0;
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[length] = '\0';
     const std::vector<char> before(text, text + length + 1);
 
-    ombrel::testing::RawCall call(2);
+    ombrel::test_support::PatternedCall call(2);
     call.SetString(1, text);
     call.SetNumber(2, number);
     call.Seal();

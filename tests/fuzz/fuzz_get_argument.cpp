@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/call_records.h"
+#include "records/call_records.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::uint8_t bytes[4] = {};
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&n, bytes + 1, sizeof n);
     const int cut = bytes[3] % 65;  // the chain ends after record `cut`, when that is within it
 
-    ombrel::testing::RawCall call(length);
+    ombrel::test_support::PatternedCall call(length);
     int reachable = length;
     if (cut >= 1 && cut < length) {
         call.EndChainAt(cut);

@@ -23,7 +23,7 @@ void CheckList(const std::deque<std::uint32_t>& model) {
         previous = record;
     }
     FUZZ_CHECK(at == model.size());
-    FUZZ_CHECK(ombrel::testing::LiveJobRecords() == static_cast<int>(model.size()));
+    FUZZ_CHECK(ombrel::test_support::LiveJobRecords() == static_cast<int>(model.size()));
 }
 
 }  // namespace
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (known) model.erase(std::find(model.begin(), model.end(), id));
             break;
         default:
-            ombrel::testing::FailNextJobRecordAllocations(1);
+            ombrel::test_support::FailNextJobRecordAllocations(1);
             UFStartJob(id);  // a new job is not registered; a known one stays
-            ombrel::testing::FailNextJobRecordAllocations(0);
+            ombrel::test_support::FailNextJobRecordAllocations(0);
             break;
         }
         CheckList(model);

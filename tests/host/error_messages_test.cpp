@@ -5,18 +5,18 @@
 
 #include "functions/dts_to_2000.h"
 #include "host/error_messages.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
-using testing::RawCall;
+using test_support::PatternedCall;
 
 constexpr const char* kYearFirst = "Invalid Date Time String format!! Year must appear first.";
 
 TEST(ErrorRecovery, FailedDateTimeStringGivesTheYearFirstText) {
     char text[] = "Dec 31, 1950";
-    RawCall call(2);
+    PatternedCall call(2);
     call.SetString(1, text);
     call.SetNumber(2, 5000.0);
     ASSERT_EQ(DTSTo2000(static_cast<CallBlock*>(call.Block())), -1);
@@ -26,7 +26,7 @@ TEST(ErrorRecovery, FailedDateTimeStringGivesTheYearFirstText) {
 }
 
 TEST(ErrorRecovery, MissingArgumentHasItsOwnText) {
-    RawCall call(1);
+    PatternedCall call(1);
     call.SetNumber(1, 5000.0);
     ASSERT_EQ(DTSTo2000(static_cast<CallBlock*>(call.Block())), -1);
     const std::string text = UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0);
@@ -44,7 +44,7 @@ TEST(ErrorRecovery, NeverReadsOutsideTheTable) {
     }
     EXPECT_STREQ(UFErrorRecovery(nullptr, 0), kUnknownErrorMessage);
 
-    RawCall call(0);
+    PatternedCall call(0);
     auto* slot = static_cast<unsigned char*>(call.Block()) + 2;
     slot[0] = 0x00;  // index 0 in the low 16 bits, whatever the high ones
     slot[1] = 0x00;

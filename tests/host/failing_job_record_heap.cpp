@@ -26,7 +26,7 @@ void FreeJobRecord(JobRecord* record) noexcept {
     std::free(record);
 }
 
-namespace testing {
+namespace test_support {
 
 void FailNextJobRecordAllocations(int count) { failuresToCome = count; }
 

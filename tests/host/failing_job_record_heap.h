@@ -2,7 +2,7 @@
 // fail, and it counts what is still allocated.
 #pragma once
 
-namespace ombrel::testing {
+namespace ombrel::test_support {
 
 // The next `count` allocations fail.
 void FailNextJobRecordAllocations(int count);
@@ -10,4 +10,4 @@ void FailNextJobRecordAllocations(int count);
 // Records allocated and not yet freed.
 int LiveJobRecords();
 
-}  // namespace ombrel::testing
+}  // namespace ombrel::test_support

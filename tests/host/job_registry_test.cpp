@@ -32,8 +32,8 @@ namespace {
     if (ids != expected) {
         return ::testing::AssertionFailure() << "list holds " << ::testing::PrintToString(ids);
     }
-    if (testing::LiveJobRecords() != static_cast<int>(expected.size())) {
-        return ::testing::AssertionFailure() << testing::LiveJobRecords() << " records allocated";
+    if (test_support::LiveJobRecords() != static_cast<int>(expected.size())) {
+        return ::testing::AssertionFailure() << test_support::LiveJobRecords() << " records allocated";
     }
     return ::testing::AssertionSuccess();
 }
@@ -42,7 +42,7 @@ class JobRegistry : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(JobList, nullptr); }
     void TearDown() override {
-        testing::FailNextJobRecordAllocations(0);
+        test_support::FailNextJobRecordAllocations(0);
         while (JobList != nullptr) {
             UFEndJob(JobList->jobId);
         }
@@ -98,7 +98,7 @@ TEST_F(JobRegistry, ZeroAndTheLargestIdAreOrdinary) {
 
 TEST_F(JobRegistry, FailedAllocationRegistersNothing) {
     UFStartJob(1);
-    testing::FailNextJobRecordAllocations(1);
+    test_support::FailNextJobRecordAllocations(1);
     UFStartJob(5);
     EXPECT_TRUE(ListIs({1}));
     EXPECT_EQ(FindJob(5), nullptr);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "tools/hostside/loaded_module.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 #if !defined(__i386__)
 #error "this test is for 32-bit x86 Windows"
@@ -17,7 +17,7 @@ namespace ombrel {
 namespace {
 
 using hostside::LoadedModule;
-using testing::RawCall;
+using test_support::PatternedCall;
 
 struct RawFrame {
     void* function;             // offset 0
@@ -57,7 +57,7 @@ TEST(CallingConvention, EveryEntryPointPopsItsArgumentsOnAnyAlignment) {
     LoadedModule module("Ombrel.dll");
     ASSERT_TRUE(module.Loaded());
     char text[] = "1950";
-    RawCall call(2);
+    PatternedCall call(2);
     call.SetString(1, text);
     call.SetNumber(2, 5000.0);
     const auto block = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(call.Block()));

@@ -10,14 +10,14 @@
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/loaded_module.h"
 #include "tools/hostside/raw_bytes.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
 using hostside::At;
 using hostside::LoadedModule;
-using testing::RawCall;
+using test_support::PatternedCall;
 
 using NoArguments = hostside::InitializeEntry;
 using Version = hostside::VersionEntry;
@@ -104,14 +104,14 @@ TEST_F(EntryPoints, ReportJobCallingThroughTheCatalogue) {
     const auto dtsTo2000 = At<FormulaFunction>(entry + 3 * kPointer, kPointer);
 
     Find<Job>("UFStartJob")(42);
-    RawCall dateCall(2);
+    PatternedCall dateCall(2);
     dateCall.SetDate(1, 2433447);
     dateCall.SetNumber(2, 5000.0);
     EXPECT_EQ(dateTo2000(dateCall.Block()), 0);
     EXPECT_EQ(dateCall.ResultDate(), 2469972);
 
     char text[] = "Dec 31, 1950";
-    RawCall stringCall(2);
+    PatternedCall stringCall(2);
     stringCall.SetString(1, text);
     stringCall.SetNumber(2, 5000.0);
     EXPECT_EQ(dtsTo2000(stringCall.Block()), -1);

@@ -26,7 +26,7 @@
 #include <csignal>
 #endif
 
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/loaded_module.h"
 
@@ -35,7 +35,7 @@ namespace {
 
 using hostside::FormulaEntry;
 using hostside::LoadedModule;
-using testing::RawCall;
+using test_support::PatternedCall;
 
 // MXCSR fields.
 constexpr std::uint32_t kDefaultCsr = 0x1F80;  // all six masked, round to nearest
@@ -260,7 +260,7 @@ TEST_F(FloatingPointEnvironment, DateTo2000GivesTheSameDateAndLeavesTheCallersSt
         for (const DateCase& c : kDateCases) {
             const std::string what = std::string(environment.name) + ": date " + std::to_string(c.date) +
                                      ", Number " + Hex(std::bit_cast<std::uint64_t>(c.number));
-            RawCall call(2);
+            PatternedCall call(2);
             call.SetDate(1, c.date);
             call.SetNumber(2, c.number);
             call.Seal();
@@ -286,7 +286,7 @@ TEST_F(FloatingPointEnvironment, DTSTo2000GivesTheSameStringAndLeavesTheCallersS
             const std::string what = std::string(environment.name) + ": \"" + c.text + "\", Number " +
                                      Hex(std::bit_cast<std::uint64_t>(c.number));
             std::string text = c.text;
-            RawCall call(2);
+            PatternedCall call(2);
             call.SetString(1, text.data());
             call.SetNumber(2, c.number);
             call.Seal();

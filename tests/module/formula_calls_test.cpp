@@ -6,13 +6,13 @@
 
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/loaded_module.h"
-#include "tests/support/raw_call.h"
+#include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
 using hostside::LoadedModule;
-using testing::RawCall;
+using test_support::PatternedCall;
 
 using FormulaFunction = hostside::FormulaEntry;
 
@@ -26,7 +26,7 @@ TEST_F(FormulaCalls, DateTo2000MovesTheWorkedDate) {
     const auto dateTo2000 = module_.Find<FormulaFunction>("DateTo2000");
     ASSERT_NE(dateTo2000, nullptr);
 
-    RawCall call(2);
+    PatternedCall call(2);
     call.SetDate(1, 2433447);  // 15 June 1950
     call.SetNumber(2, 5000.0);
     call.Seal();
@@ -41,7 +41,7 @@ TEST_F(FormulaCalls, DTSTo2000RewritesTheHostsBuffer) {
     ASSERT_NE(dtsTo2000, nullptr);
 
     char text[] = "1950/06/15 10:30:00";
-    RawCall call(2);
+    PatternedCall call(2);
     call.SetString(1, text);
     call.SetNumber(2, 5000.0);
     call.Seal();
@@ -51,7 +51,7 @@ TEST_F(FormulaCalls, DTSTo2000RewritesTheHostsBuffer) {
     EXPECT_EQ(call.FirstChangedHostByte(), -1);
 
     char noYear[] = "Dec 31, 1950";
-    RawCall failing(2);
+    PatternedCall failing(2);
     failing.SetString(1, noYear);
     failing.SetNumber(2, 5000.0);
     failing.Seal();

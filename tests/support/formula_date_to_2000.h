@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+#include "calendar/checked_day_from_ymd.h"
 #include "calendar/day_number.h"
+#include "calendar/ymd.h"
+#include "calendar/ymd_from_day.h"
 #include "tests/support/plain_cutoff.h"
 
 namespace ombrel::test_support {
@@ -25,14 +28,11 @@ struct FormulaDate {
         if (date < kFirstDayOfYear1 || date > kLastDayOf1999) {
             return;
         }
-        std::int16_t decodedYear = 0;
-        std::uint16_t month = 0;
-        std::uint16_t day = 0;
-        YmdFromDay(date, decodedYear, month, day);
-        year = decodedYear < 100 ? decodedYear + 1900 : decodedYear;
+        const Ymd decoded = YmdFromDay(date);
+        year = decoded.year < 100 ? decoded.year + 1900 : decoded.year;
         canMove = year >= 1900 && year <= 1999;
         if (canMove) {
-            moved = CheckedDayFromYmd(static_cast<std::int16_t>(year + 100), month, day);
+            moved = CheckedDayFromYmd(static_cast<std::int16_t>(year + 100), decoded.month, decoded.day);
         }
     }
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace ombrel::testing {
+namespace ombrel::test_support {
 
 class GuardedPage {
 public:
@@ -61,4 +61,4 @@ private:
     char* base_ = nullptr;
 };
 
-}  // namespace ombrel::testing
+}  // namespace ombrel::test_support

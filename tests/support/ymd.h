@@ -1,29 +1,26 @@
-// A calendar date as a comparable, printable value, for tables of cases.
+// Calendar dates in test tables: printable, and decoded or encoded in one
+// call.
 #pragma once
 
-#include <cstdint>
 #include <ostream>
 
+#include "calendar/checked_day_from_ymd.h"
 #include "calendar/day_number.h"
+#include "calendar/ymd.h"
+#include "calendar/ymd_from_day.h"
 
-namespace ombrel::testing {
+namespace ombrel {
 
-struct Ymd {
-    std::int16_t year;
-    std::uint16_t month;
-    std::uint16_t day;
-    friend bool operator==(const Ymd&, const Ymd&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Ymd& date) {
-        return out << date.year << '-' << date.month << '-' << date.day;
-    }
-};
-
-inline Ymd Decode(DayNumber dayNumber) {
-    Ymd date{};
-    YmdFromDay(dayNumber, date.year, date.month, date.day);
-    return date;
+inline std::ostream& operator<<(std::ostream& out, const Ymd& date) {
+    return out << date.year << '-' << date.month << '-' << date.day;
 }
+
+}  // namespace ombrel
+
+namespace ombrel::test_support {
+
+inline Ymd Decode(DayNumber dayNumber) { return YmdFromDay(dayNumber); }
 
 inline DayNumber Encode(const Ymd& date) { return CheckedDayFromYmd(date.year, date.month, date.day); }
 
-}  // namespace ombrel::testing
+}  // namespace ombrel::test_support

@@ -26,6 +26,7 @@
 #endif
 
 #include "calendar/day_number.h"
+#include "calendar/ymd_from_day.h"
 #include "tests/support/formula_date_to_2000.h"
 #include "tests/support/plain_cutoff.h"
 #include "tools/hostside/entry_points.h"
@@ -61,11 +62,8 @@ std::int32_t DayOf(int block, std::int64_t i) {
 }
 
 std::uint64_t PackedYmd(std::int32_t dayNumber) {
-    std::int16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    ombrel::YmdFromDay(dayNumber, year, month, day);
-    return (std::uint64_t{static_cast<std::uint16_t>(year)} << 32) | (std::uint64_t{month} << 16) | day;
+    const ombrel::Ymd date = ombrel::YmdFromDay(dayNumber);
+    return (std::uint64_t{static_cast<std::uint16_t>(date.year)} << 32) | (std::uint64_t{date.month} << 16) | date.day;
 }
 
 struct Module {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calendar/checked_day_from_ymd.h"
 #include "calendar/day_number.h"
+#include "calendar/ymd_from_day.h"
 
 namespace ombrel::ufhost {
 
@@ -50,14 +52,11 @@ std::optional<std::int32_t> ParseDateText(std::string_view text) {
 }
 
 std::string FormatDate(std::int32_t dayNumber) {
-    std::int16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    YmdFromDay(dayNumber, year, month, day);
+    const Ymd date = YmdFromDay(dayNumber);
     char text[32];
-    const int length = std::snprintf(text, sizeof text, "%s%04d-%02u-%02u", year < 0 ? "-" : "",
-                                     std::abs(static_cast<int>(year)), static_cast<unsigned>(month),
-                                     static_cast<unsigned>(day));
+    const int length = std::snprintf(text, sizeof text, "%s%04d-%02u-%02u", date.year < 0 ? "-" : "",
+                                     std::abs(static_cast<int>(date.year)), static_cast<unsigned>(date.month),
+                                     static_cast<unsigned>(date.day));
     // At most 17 characters for any 16-bit year, month and day.
     return length > 0 && static_cast<std::size_t>(length) < sizeof text ? std::string(text, length) : std::string();
 }

@@ -1,18 +1,18 @@
 // GetArgument walks the host's chain of argument records.
 #include <gtest/gtest.h>
 
-#include "host/call_records.h"
-#include "tests/support/raw_call.h"
+#include "records/call_records.h"
+#include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
-using testing::RawCall;
+using test_support::PatternedCall;
 
-const CallBlock* AsBlock(RawCall& call) { return static_cast<const CallBlock*>(call.Block()); }
+const CallBlock* AsBlock(PatternedCall& call) { return static_cast<const CallBlock*>(call.Block()); }
 
 TEST(GetArgument, FollowsTheChainAndStopsAtItsEnd) {
-    RawCall call(2);
+    PatternedCall call(2);
     EXPECT_EQ(GetArgument(AsBlock(call), 1), call.Argument(1));
     EXPECT_EQ(GetArgument(AsBlock(call), 2), call.Argument(2));
     EXPECT_EQ(GetArgument(AsBlock(call), 3), nullptr);
@@ -23,13 +23,13 @@ TEST(GetArgument, FollowsTheChainAndStopsAtItsEnd) {
 }
 
 TEST(GetArgument, FirstArgumentMayBeNull) {
-    RawCall empty(0);
+    PatternedCall empty(0);
     EXPECT_EQ(GetArgument(AsBlock(empty), 1), nullptr);
     EXPECT_EQ(GetArgument(AsBlock(empty), 2), nullptr);
 }
 
 TEST(GetArgument, LongChain) {
-    RawCall call(40);
+    PatternedCall call(40);
     call.EndChainAt(30);
     EXPECT_EQ(GetArgument(AsBlock(call), 30), call.Argument(30));
     EXPECT_EQ(GetArgument(AsBlock(call), 31), nullptr);
@@ -39,7 +39,7 @@ TEST(GetArgument, LongChain) {
 // Whatever the host keeps in its own fields has no bearing on the walk.
 TEST(GetArgument, IgnoresTheHostFields) {
     for (const unsigned char fill : {0x00, 0xFF, 0x5A}) {
-        RawCall call(2);
+        PatternedCall call(2);
         auto* bytes = static_cast<unsigned char*>(call.Block());
         // The block's tag and host fields, and each record's tag and host fields.
         std::memset(bytes, fill, 2);

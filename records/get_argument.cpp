@@ -1,4 +1,4 @@
-#include "host/call_records.h"
+#include "records/call_records.h"
 
 namespace ombrel {
 

@@ -9,13 +9,13 @@
 
 #include "tools/hostside/host_call.h"
 
-namespace ombrel::testing {
+namespace ombrel::test_support {
 
-class RawCall : public hostside::HostCall {
+class PatternedCall : public hostside::HostCall {
 public:
     static constexpr unsigned char kPattern = 0xA5;
 
-    explicit RawCall(int arguments) : HostCall(arguments, kPattern, kTail) { Seal(); }
+    explicit PatternedCall(int arguments) : HostCall(arguments, kPattern, kTail) { Seal(); }
 
     // Takes the bytes as they are now as the ones to compare with, and sets the
     // result slot to the pattern, to show whether a call wrote it.
@@ -49,4 +49,4 @@ private:
     std::vector<unsigned char> sealed_;
 };
 
-}  // namespace ombrel::testing
+}  // namespace ombrel::test_support

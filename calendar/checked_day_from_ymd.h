@@ -1,0 +1,14 @@
+// The validated encode: the day number of a date that exists.
+#pragma once
+
+#include <cstdint>
+
+#include "calendar/day_number.h"
+
+namespace ombrel {
+
+// The day number of a valid date, or kInvalidDay. Records the February length
+// of the year in MonthLengths on the way (see month_lengths.h).
+DayNumber CheckedDayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept;
+
+}  // namespace ombrel
