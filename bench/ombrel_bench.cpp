@@ -207,7 +207,7 @@ void StringCalls(benchmark::State& state, Call call) {
 // The floor: an exported call that does nothing, with the same records
 // prepared and restored around it as for DTSTo2000.
 void EmptyCall(benchmark::State& state) {
-    const auto initialize = Export<hostside::InitializeEntry>("UFInitialize");
+    const auto initialize = Export<hostside::LifecycleEntry>("UFInitialize");
     StringCalls(state, [initialize](void*) { return initialize(); });
 }
 

@@ -62,14 +62,18 @@ TEST(DayNumber, FirstOfMarchInCenturyYears) {
         EXPECT_EQ(Encode(date), dayNumber) << date;
         EXPECT_EQ(Decode(dayNumber), date) << dayNumber;
     }
-    int centuries = 0;
-    for (std::int16_t year = 1600; year <= 6600; year = static_cast<std::int16_t>(year + 100), ++centuries) {
+    int leapCenturies = 0;
+    for (std::int16_t year = 1600; year <= 6600; year = static_cast<std::int16_t>(year + 100)) {
         const DayNumber march = Encode({year, 3, 1});
-        const bool leap = year % 400 == 0;
         EXPECT_EQ(Decode(march), (Ymd{year, 3, 1}));
-        EXPECT_EQ(Decode(march - 1), (Ymd{year, 2, static_cast<std::uint16_t>(leap ? 29 : 28)}));
+        // The day before 1 March is 29 February exactly in the leap centuries.
+        const Ymd before = Decode(march - 1);
+        EXPECT_EQ(before.month, 2) << year;
+        leapCenturies += before.day == 29 ? 1 : 0;
+        EXPECT_EQ(before.day == 29, year % 400 == 0) << year;
     }
-    EXPECT_EQ(centuries, 51);
+    // 1600, 2000, ..., 6400: every fourth century.
+    EXPECT_EQ(leapCenturies, 13);
 }
 
 // Beyond 6699 the decode drifts: (4168244 - 1867216.25) * 2.7379070069885075e-05

@@ -46,7 +46,7 @@ TEST(FarInputs, DecodeOfEveryThirtyTwoBitInputIsDefined) {
 TEST(FarInputs, EncodeOfEverySixteenBitInputIsDefined) {
     constexpr std::uint16_t kMonths[] = {0, 1, 2, 3, 12, 13, 65535};
     constexpr std::uint16_t kDays[] = {0, 1, 31, 65535};
-    std::int64_t checked = 0;
+    std::int64_t valid = 0;
     for (int year = -32768; year <= 32767; ++year) {
         const auto y = static_cast<std::int16_t>(year);
         for (const std::uint16_t month : kMonths) {
@@ -57,13 +57,19 @@ TEST(FarInputs, EncodeOfEverySixteenBitInputIsDefined) {
                     EXPECT_EQ(checkedDay, kInvalidDay) << year << '-' << month << '-' << day;
                 } else if (checkedDay != kInvalidDay) {
                     EXPECT_EQ(checkedDay, DayFromYmd(y, month, day));
+                    ++valid;
                 }
-                DayFromYmd(y, month, day);
-                ++checked;
+                // The unvalidated encode of every input, kept so that no
+                // optimisation drops it: the sanitizer build checks that it
+                // stays defined.
+                volatile DayNumber unvalidated = DayFromYmd(y, month, day);
+                static_cast<void>(unvalidated);
             }
         }
     }
-    EXPECT_EQ(checked, 65536 * 7 * 4);
+    // Of months 1, 2, 3 and 12 with days 1 and 31, all but 31 February exist,
+    // in each of the years -4713 to 32767.
+    EXPECT_EQ(valid, (32767 - (-4713) + 1) * 7);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "calendar/day_number.h"
+#include "tests/support/plain_calendar.h"
 #include "tests/support/ymd.h"
 
 namespace ombrel {
@@ -14,22 +15,8 @@ using test_support::Decode;
 using test_support::Encode;
 using ombrel::Ymd;
 
-// The calendar written out plainly, to count days with.
-bool IsLeap(int year) {
-    if (year > 1582) {
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    }
-    return year % 4 == 0;
-}
-
-int DaysIn(int year, int month) {
-    constexpr int kLengths[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kLengths[month];
-}
-
-bool IsDroppedByReform(int year, int month, int day) {
-    return year == 1582 && month == 10 && day >= 5 && day <= 14;
-}
+using test_support::PlainDaysInMonth;
+using test_support::PlainIsDroppedByReform;
 
 // Each date of -4713 to 6699, year 0 and the reform's ten days left out, must
 // get the next day number after the date before it, and decode back to itself.
@@ -42,8 +29,8 @@ TEST(RoundTrip, EveryDateFromMinus4713To6699) {
             continue;
         }
         for (int month = 1; month <= 12; ++month) {
-            for (int day = 1; day <= DaysIn(year, month); ++day) {
-                if (IsDroppedByReform(year, month, day)) {
+            for (int day = 1; day <= PlainDaysInMonth(year, month); ++day) {
+                if (PlainIsDroppedByReform(year, month, day)) {
                     continue;
                 }
                 const Ymd date{static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),

@@ -59,13 +59,12 @@ TEST(Truncation, Low32BitsOfEveryMagnitude) {
 // Where the value fits, the exact bit manipulation agrees with the plain
 // conversion, fraction and sign included.
 TEST(Truncation, Low32AgreesWithPlainConversionWhereItFits) {
-    int checked = 0;
-    for (double x = -2147483647.0; x < 2147483647.0; x += 1234567.891) {
+    // 3479 steps of 1234567.891 span (-2^31, 2^31).
+    for (int i = 0; i < 3479; ++i) {
+        const double x = -2147483647.0 + i * 1234567.891;
         EXPECT_EQ(TruncateToLow32(x), static_cast<std::int32_t>(x)) << x;
         EXPECT_EQ(TruncateToInt32(x), static_cast<std::int32_t>(x)) << x;
-        ++checked;
     }
-    EXPECT_EQ(checked, 3479);
 }
 
 TEST(Truncation, Int32SaturatesOutsideItsRange) {

@@ -117,17 +117,17 @@ double FirstReaching(double value, double from, double to) {
 // Where the formula value steps, for every value from 0 to 200 and on both
 // signs: the step itself and the doubles on either side of it.
 TEST(CutoffYear, AgreesAtEveryStepAndBesideIt) {
-    int checked = 0;
     for (int value = 1; value <= 200; ++value) {
         const double step = FirstReaching(value, 0.0, 1e6);
         for (const double number : {std::nextafter(step, 0.0), step, std::nextafter(step, kInf)}) {
             for (const double signedNumber : {number, -number}) {
                 ASSERT_TRUE(AgreesWithPlainRule(signedNumber)) << "step " << value;
-                ++checked;
             }
         }
+        // The step itself reaches the value, the double below it does not.
+        EXPECT_EQ(std::trunc(step * 0.01), value);
+        EXPECT_EQ(std::trunc(std::nextafter(step, 0.0) * 0.01), value - 1);
     }
-    EXPECT_EQ(checked, 200 * 3 * 2);
 }
 
 // Where the low 32 bits of the formula value wrap, and where the quick rule
@@ -145,44 +145,35 @@ TEST(CutoffYear, AgreesWhereTheFormulaValueWraps) {
     bases.push_back(std::ldexp(1.0, 53));
     bases.push_back(std::ldexp(1.0, 84));  // the last magnitude with low bits of its own
     bases.push_back(std::numeric_limits<double>::max());
-    int checked = 0;
     for (const double base : bases) {
         double number = base;
         for (int i = 0; i < 4; ++i) number = std::nextafter(number, 0.0);
         for (int i = 0; i < 9; ++i, number = std::nextafter(number, kInf)) {
             for (const double signedNumber : {number, -number}) {
                 ASSERT_TRUE(AgreesWithPlainRule(signedNumber));
-                ++checked;
             }
         }
     }
-    EXPECT_EQ(checked, static_cast<int>(bases.size()) * 9 * 2);
 }
 
 // Random bit patterns of every exponent, and the special classes: NaNs with
 // payloads of both signs and kinds, the infinities, zeros and denormals.
 TEST(CutoffYear, AgreesOverRandomDoublesOfEveryClass) {
     std::mt19937_64 random(20261223);
-    int checked = 0;
-    const auto check = [&checked](double number) {
-        ++checked;
-        return AgreesWithPlainRule(number);
-    };
     for (int i = 0; i < 200000; ++i) {
-        ASSERT_TRUE(check(Bits(random())));
+        ASSERT_TRUE(AgreesWithPlainRule(Bits(random())));
     }
     // Exponents near those of real Numbers, where most of the steps are.
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t exponent = 1000 + random() % 60;  // 2^-23 to 2^36
-        ASSERT_TRUE(check(Bits((random() & 0x800FFFFFFFFFFFFF) | (exponent << 52))));
+        ASSERT_TRUE(AgreesWithPlainRule(Bits((random() & 0x800FFFFFFFFFFFFF) | (exponent << 52))));
     }
     for (const std::uint64_t special : {0x7FF0000000000000ULL, 0x7FF0000000000001ULL, 0x7FF4000000000000ULL,
                                         0x7FF8000000000000ULL, 0x7FFFFFFFFFFFFFFFULL, 0x0000000000000000ULL,
                                         0x0000000000000001ULL, 0x000FFFFFFFFFFFFFULL, 0x0010000000000000ULL}) {
-        ASSERT_TRUE(check(Bits(special)));
-        ASSERT_TRUE(check(Bits(special | 0x8000000000000000ULL)));
+        ASSERT_TRUE(AgreesWithPlainRule(Bits(special)));
+        ASSERT_TRUE(AgreesWithPlainRule(Bits(special | 0x8000000000000000ULL)));
     }
-    EXPECT_EQ(checked, 400000 + 9 * 2);
 }
 
 // The thresholds were worked out at compile time; the same bisection at run

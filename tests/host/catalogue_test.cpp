@@ -39,12 +39,13 @@ TEST(Catalogue, TemplatesAndExamplesInTheSameOrder) {
     EXPECT_EQ(UFGetFunctionTemplates()->tag, 6);
     EXPECT_EQ(Strings(UFGetFunctionTemplates()), (std::vector<std::string>{"DateTo2000 (!, )", "DTSTo2000 (!, )"}));
     EXPECT_EQ(UFGetFunctionExamples()->tag, 6);
-    const std::vector<std::string> examples = Strings(UFGetFunctionExamples());
-    EXPECT_EQ(examples,
-              (std::vector<std::string>{"\tDateTo2000 (Date, Number)", "\tDTSTo2000 (DateTimeString, Number)"}));
-    for (const std::string& example : examples) {
-        EXPECT_EQ(example.front(), '\t');
+    // Each example is a tab (byte 9), then the text.
+    std::vector<std::string> texts;
+    for (const std::string& example : Strings(UFGetFunctionExamples())) {
+        EXPECT_EQ(example.empty() ? 0 : example.front(), 9) << example;
+        texts.push_back(example.empty() ? example : example.substr(1));
     }
+    EXPECT_EQ(texts, (std::vector<std::string>{"DateTo2000 (Date, Number)", "DTSTo2000 (DateTimeString, Number)"}));
 }
 
 // The host may keep what it was handed.

@@ -39,7 +39,9 @@ TEST(ErrorRecovery, MissingArgumentHasItsOwnText) {
 TEST(ErrorRecovery, NeverReadsOutsideTheTable) {
     EXPECT_EQ(ErrorText(0), ErrorMessages[0]);
     EXPECT_EQ(ErrorText(kErrorMessageCount - 1), ErrorMessages[kErrorMessageCount - 1]);
-    for (const std::uint16_t index : {kErrorMessageCount, std::uint16_t{2}, std::uint16_t{0xFFFF}}) {
+    // Just past the table, well past it, and the largest index the slot holds.
+    for (const std::uint16_t index : {kErrorMessageCount, static_cast<std::uint16_t>(kErrorMessageCount + 1),
+                                      std::uint16_t{0x8000}, std::uint16_t{0xFFFF}}) {
         EXPECT_STREQ(ErrorText(index), kUnknownErrorMessage) << index;
     }
     EXPECT_STREQ(UFErrorRecovery(nullptr, 0), kUnknownErrorMessage);

@@ -68,7 +68,6 @@ TEST(CallingConvention, EveryEntryPointPopsItsArgumentsOnAnyAlignment) {
         {"UFErrorRecovery", 8},        {"UFStartJob", 4},           {"UFEndJob", 4},
         {"DTSTo2000", 4},              {"DateTo2000", 4},
     };
-    int calls = 0;
     for (const EntryCase& entry : kEntries) {
         void* function = module.Find<void*>(entry.name);
         ASSERT_NE(function, nullptr) << entry.name;
@@ -77,10 +76,8 @@ TEST(CallingConvention, EveryEntryPointPopsItsArgumentsOnAnyAlignment) {
             RawFrame frame{function, {block, 0}, padding, 0, 0};
             CallRaw(frame);
             EXPECT_EQ(frame.popped, entry.argumentBytes) << entry.name << " with padding " << padding;
-            ++calls;
         }
     }
-    EXPECT_EQ(calls, 44);
     EXPECT_STREQ(text, "2050");  // DTSTo2000 did its work through the raw call
 }
 

@@ -19,7 +19,7 @@ using hostside::At;
 using hostside::LoadedModule;
 using test_support::PatternedCall;
 
-using NoArguments = hostside::InitializeEntry;
+using NoArguments = hostside::LifecycleEntry;
 using Version = hostside::VersionEntry;
 using List = hostside::ListEntry;
 using ErrorRecovery = hostside::ErrorRecoveryEntry;

@@ -255,7 +255,6 @@ protected:
 TEST_F(FloatingPointEnvironment, DateTo2000GivesTheSameDateAndLeavesTheCallersStateAlone) {
     const auto dateTo2000 = module_.Find<FormulaEntry>("DateTo2000");
     ASSERT_NE(dateTo2000, nullptr);
-    int calls = 0;
     for (const Environment& environment : kEnvironments) {
         for (const DateCase& c : kDateCases) {
             const std::string what = std::string(environment.name) + ": date " + std::to_string(c.date) +
@@ -267,7 +266,6 @@ TEST_F(FloatingPointEnvironment, DateTo2000GivesTheSameDateAndLeavesTheCallersSt
             const int trapsBefore = g_traps;
             std::uint32_t after = 0;
             const std::int32_t status = catcher_.Call(dateTo2000, call.Block(), environment.csr, &after);
-            ++calls;
             EXPECT_EQ(g_traps, trapsBefore) << what << ": trapped";
             EXPECT_EQ(status, 0) << what;
             EXPECT_EQ(call.ResultDate(), c.expected) << what;
@@ -275,7 +273,6 @@ TEST_F(FloatingPointEnvironment, DateTo2000GivesTheSameDateAndLeavesTheCallersSt
             EXPECT_EQ(call.FirstChangedHostByte(), -1) << what;
         }
     }
-    EXPECT_EQ(calls, static_cast<int>(std::size(kEnvironments) * std::size(kDateCases)));
 }
 
 TEST_F(FloatingPointEnvironment, DTSTo2000GivesTheSameStringAndLeavesTheCallersStateAlone) {

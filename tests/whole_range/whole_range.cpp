@@ -28,6 +28,7 @@
 #include "calendar/day_number.h"
 #include "calendar/ymd_from_day.h"
 #include "tests/support/formula_date_to_2000.h"
+#include "tests/support/plain_calendar.h"
 #include "tests/support/plain_cutoff.h"
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/host_call.h"
@@ -144,22 +145,16 @@ int Dump(const Module& module, int block) {
     return 0;
 }
 
-// The calendar's own rules, written out: Gregorian from 1582, Julian before.
-int DaysInYear(int year) {
-    const bool leap = year >= 1582 ? (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 : year % 4 == 0;
-    return leap ? 366 : 365;
-}
-
 // A Number moves every date of 1900 to its cutoff year, and of the years 1
 // to (cutoff - 1900), which read as 1901 onwards.
 int ExpectedMoves() {
+    using ombrel::test_support::PlainDaysInYear;
     for (const double number : kNumbers) {
+        // No cutoff (NaN) is below every year.
+        const int cutoff = ombrel::test_support::PlainCutoffYear(number);
         std::int64_t count = 0;
-        if (!std::isnan(number)) {
-            const int cutoff = 1900 + static_cast<int>(number / 100);
-            for (int year = 1900; year <= cutoff && year <= 1999; ++year) count += DaysInYear(year);
-            for (int year = 1; year <= cutoff - 1900 && year <= 99; ++year) count += DaysInYear(year);
-        }
+        for (int year = 1900; year <= cutoff && year <= 1999; ++year) count += PlainDaysInYear(year);
+        for (int year = 1; year <= cutoff - 1900 && year <= 99; ++year) count += PlainDaysInYear(year);
         std::printf(" %" PRId64, count);
     }
     std::printf("\n");

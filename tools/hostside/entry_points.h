@@ -12,7 +12,7 @@
 
 namespace ombrel::hostside {
 
-using InitializeEntry = std::int32_t(OMBREL_HOST_CALL*)();   // UFInitialize, UFTerminate
+using LifecycleEntry = std::int32_t(OMBREL_HOST_CALL*)();   // UFInitialize, UFTerminate
 using VersionEntry = std::uint16_t(OMBREL_HOST_CALL*)();     // UFGetVersion
 using ListEntry = const void*(OMBREL_HOST_CALL*)();          // UFGetFunction...: a list header
 using ErrorRecoveryEntry = const char*(OMBREL_HOST_CALL*)(void* block, std::int32_t);

@@ -66,15 +66,15 @@ int Call(const ModuleSession& session, const std::string& expression) {
     return 0;
 }
 
-int Map(const ModuleSession& session, const std::string& name, const std::string& cutoff, const std::string& file) {
+int Map(const ModuleSession& session, const std::string& name, const std::string& numberText, const std::string& file) {
     const CatalogueFunction& function = session.Function(name);
     const auto& kinds = function.arguments;
     if (kinds.size() != 2 || kinds[0] == ValueKind::Number || kinds[1] != ValueKind::Number ||
         function.result == ValueKind::Number) {
         throw UsageError("map takes a function of (Date or String, Number); " + name + " is not one");
     }
-    const auto number = ParseNumberText(cutoff);
-    if (!number) throw UsageError("not a number: '" + cutoff + "'");
+    const auto number = ParseNumberText(numberText);
+    if (!number) throw UsageError("not a number: '" + numberText + "'");
     MapInput input{stdin, -1};
     if (!file.empty() && file != "-") {
         input.stream = std::fopen(file.c_str(), "rb");
@@ -107,10 +107,10 @@ int Run(int argc, char** argv) {
         "map", "Apply a function to every line of FILE or standard input, one result per line; a line that "
                "fails is written unchanged and reported on standard error (exit status 1)");
     std::string function;
-    std::string cutoff;
+    std::string numberText;
     std::string file;
     map->add_option("function", function, "DateTo2000 (lines are YYYY-MM-DD dates) or DTSTo2000")->required();
-    map->add_option("cutoff", cutoff, "The Number argument, a decimal: 50 for the cutoff year 1950")->required();
+    map->add_option("number", numberText, "The Number argument, a decimal: 50 for the cutoff year 1950")->required();
     map->add_option("file", file, "The input (default: standard input)");
 
     try {
@@ -128,7 +128,7 @@ int Run(int argc, char** argv) {
         try {
             if (*list) status = List(session);
             if (*call) status = Call(session, expression);
-            if (*map) status = Map(session, function, cutoff, file);
+            if (*map) status = Map(session, function, numberText, file);
         } catch (...) {
             session.EndJob(kJobId);
             throw;

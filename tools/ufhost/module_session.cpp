@@ -69,15 +69,6 @@ void ParseDefinition(CatalogueFunction& function) {
 
 }  // namespace
 
-const char* KindName(ValueKind kind) {
-    switch (kind) {
-    case ValueKind::Date: return "Date";
-    case ValueKind::Number: return "Number";
-    case ValueKind::String: return "String";
-    }
-    return "?";
-}
-
 template <typename Entry>
 Entry ModuleSession::Require(const char* name) const {
     const auto entry = module_.Find<Entry>(name);
@@ -91,8 +82,8 @@ ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(pat
     if (!module_.Loaded()) {
         throw UsageError("cannot load the module " + path);
     }
-    initialize_ = Require<hostside::InitializeEntry>("UFInitialize");
-    terminate_ = Require<hostside::InitializeEntry>("UFTerminate");
+    initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
+    terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");
     version_ = Require<hostside::VersionEntry>("UFGetVersion");
     errorRecovery_ = Require<hostside::ErrorRecoveryEntry>("UFErrorRecovery");
     startJob_ = Require<hostside::JobEntry>("UFStartJob");

@@ -13,8 +13,6 @@ namespace ombrel::ufhost {
 
 enum class ValueKind { Date, Number, String };
 
-const char* KindName(ValueKind kind);
-
 struct CatalogueFunction {
     std::string definition;  // as the catalogue gives it
     std::string templateText;
@@ -51,8 +49,8 @@ private:
 
     std::string path_;
     hostside::LoadedModule module_;
-    hostside::InitializeEntry initialize_;
-    hostside::InitializeEntry terminate_;
+    hostside::LifecycleEntry initialize_;
+    hostside::LifecycleEntry terminate_;
     hostside::VersionEntry version_;
     hostside::ErrorRecoveryEntry errorRecovery_;
     hostside::JobEntry startJob_;

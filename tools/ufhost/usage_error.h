@@ -1,4 +1,7 @@
-// The two ways a ufhost run can fail, and their exit statuses.
+// How a ufhost run fails, and its exit statuses: 0 success; 1 a formula call
+// or a line of map failed, or the output could not be written; 2 the command
+// line, a literal or the module is at fault; 70 (main) an unexpected
+// internal failure.
 #pragma once
 
 #include <stdexcept>
