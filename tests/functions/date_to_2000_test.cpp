@@ -138,6 +138,8 @@ TEST(DateTo2000, AgreesWithTheFormulaForEveryCutoff) {
 TEST(DateTo2000, FarDatesNeverMove) {
     constexpr DayNumber kFar[] = {
         26369980,  // 15 June 67486, decodes as 1950
+        -2127980104,  // decodes as 1 January 1900
+        -2128674110,  // decodes as year 0, which would read as 1900
         kLastDayOf1999 + 1, kFirstDayOfYear1 - 1, 0, -1, INT32_MIN, INT32_MAX,
     };
     for (const DayNumber date : kFar) {
@@ -163,6 +165,19 @@ TEST(DateTo2000, NumbersBeyondRangeGiveDefinedCutoffs) {
         const Outcome outcome = Call(c.date, c.number);
         EXPECT_EQ(outcome.code, 0) << c.number;
         EXPECT_EQ(outcome.result, c.expected) << c.number;
+    }
+}
+
+// The result fills the whole slot: on a 64-bit build the Date is widened
+// with its sign, so no byte of the slot keeps what was there before.
+TEST(DateTo2000, DateResultFillsTheWholeSlot) {
+    for (const DayNumber date : {DayNumber{2469972}, DayNumber{-5}, INT32_MIN}) {
+        PatternedCall call(2);
+        call.SetDate(1, date);
+        call.SetNumber(2, 5000.0);
+        call.Seal();
+        ASSERT_EQ(DateTo2000(static_cast<CallBlock*>(call.Block())), 0);
+        EXPECT_EQ(call.ResultWord(), static_cast<std::uintptr_t>(static_cast<std::intptr_t>(date))) << date;
     }
 }
 
