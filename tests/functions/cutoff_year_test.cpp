@@ -156,6 +156,21 @@ TEST(CutoffYear, AgreesWhereTheFormulaValueWraps) {
     }
 }
 
+// The product x * 0.01 lands exactly halfway between two doubles only for
+// x = 1.5 * 2^E (the significand of 0.01 is odd), and rounding to nearest
+// then goes to the even neighbour. Where the product's last place is worth
+// 1 to 2^31, the low 32 bits show which way it went.
+TEST(CutoffYear, AgreesWhereTheProductIsAnExactTie) {
+    for (int exponent = -1022; exponent <= 1022; ++exponent) {
+        double number = std::ldexp(1.5, exponent);
+        for (int i = 0; i < 2; ++i) number = std::nextafter(number, 0.0);
+        for (int i = 0; i < 5; ++i, number = std::nextafter(number, kInf)) {
+            ASSERT_TRUE(AgreesWithPlainRule(number)) << "1.5 * 2^" << exponent;
+            ASSERT_TRUE(AgreesWithPlainRule(-number)) << "-1.5 * 2^" << exponent;
+        }
+    }
+}
+
 // Random bit patterns of every exponent, and the special classes: NaNs with
 // payloads of both signs and kinds, the infinities, zeros and denormals.
 TEST(CutoffYear, AgreesOverRandomDoublesOfEveryClass) {
