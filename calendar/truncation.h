@@ -27,6 +27,20 @@ constexpr std::int32_t TruncateToInt32(double x) noexcept {
     return static_cast<std::int32_t>(clamped);
 }
 
+// The low 32 bits of magnitude * 2^shift truncated toward zero, exactly, for
+// any magnitude and shift: shifts of 32 or more leave a multiple of 2^32,
+// shifts below -63 leave nothing.
+constexpr std::uint32_t Low32OfScaled(std::uint64_t magnitude, int shift) noexcept {
+    if (shift >= 32) {
+        return 0;
+    }
+    if (shift >= 0) {
+        // Unsigned shifts wrap modulo 2^64, which keeps the low 32 bits exact.
+        return static_cast<std::uint32_t>(magnitude << shift);
+    }
+    return shift > -64 ? static_cast<std::uint32_t>(magnitude >> -shift) : 0;
+}
+
 // The low 32 bits of trunc(x), as a two's-complement value, exactly, for every
 // finite x: 2^32 + 5 gives 5, 2^31 gives INT32_MIN, 1e300 gives 0. NaN and the
 // infinities have no integer part and give 0.
@@ -49,15 +63,7 @@ constexpr std::int32_t TruncateToLow32(double x) noexcept {
     // x = significand * 2^shift, shift in [-1075, 971].
     const int shift = biased - kExponentBias - kSignificandBits;
 
-    std::uint32_t magnitude = 0;
-    if (shift >= 32) {
-        magnitude = 0;  // a multiple of 2^32
-    } else if (shift >= 0) {
-        // Unsigned shifts wrap modulo 2^64, which keeps the low 32 bits exact.
-        magnitude = static_cast<std::uint32_t>(significand << shift);
-    } else if (shift > -64) {
-        magnitude = static_cast<std::uint32_t>(significand >> -shift);
-    }
+    const std::uint32_t magnitude = Low32OfScaled(significand, shift);
     const bool negative = (bits >> 63) != 0;
     const std::uint32_t low = negative ? 0U - magnitude : magnitude;
     return std::bit_cast<std::int32_t>(low);

@@ -12,6 +12,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "calendar/truncation.h"
+
 namespace ombrel {
 
 // The cutoff of a NaN or infinite Number: below every year, so nothing moves.
@@ -82,15 +84,7 @@ constexpr std::uint32_t TruncatedHundredthLow32(double x) noexcept {
     const std::uint64_t rounded = kept + (roundUp ? 1 : 0);  // [2^52, 2^53]
     // x * 0.01 = rounded * 2^shift, shift in [-1132, 918].
     const int shift = dropped + (biased - kExponentBias - kFractionBits) + kHundredthExponent;
-    std::uint32_t magnitude = 0;
-    if (shift >= 32) {
-        magnitude = 0;  // a multiple of 2^32
-    } else if (shift >= 0) {
-        // Unsigned shifts wrap modulo 2^64, which keeps the low 32 bits exact.
-        magnitude = static_cast<std::uint32_t>(rounded << shift);
-    } else if (shift > -64) {
-        magnitude = static_cast<std::uint32_t>(rounded >> -shift);
-    }
+    const std::uint32_t magnitude = Low32OfScaled(rounded, shift);
     return (bits >> 63) != 0 ? 0U - magnitude : magnitude;
 }
 

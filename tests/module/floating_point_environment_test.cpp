@@ -248,6 +248,22 @@ protected:
         g_traps = 0;
     }
 
+    // Calls the function on a sealed call under the environment, and checks
+    // what holds for every call: nothing trapped, the caller's MXCSR came
+    // back as it was, no byte of the host's but the result slot changed.
+    // Returns the status.
+    std::int32_t CallUnder(const Environment& environment, FormulaEntry function, PatternedCall& call,
+                           const std::string& what) {
+        call.Seal();
+        const int trapsBefore = g_traps;
+        std::uint32_t after = 0;
+        const std::int32_t status = catcher_.Call(function, call.Block(), environment.csr, &after);
+        EXPECT_EQ(g_traps, trapsBefore) << what << ": trapped";
+        EXPECT_EQ(Hex(after), Hex(environment.csr)) << what << ": the caller's MXCSR changed";
+        EXPECT_EQ(call.FirstChangedHostByte(), -1) << what;
+        return status;
+    }
+
     LoadedModule module_{OMBREL_MODULE_PATH};
     TrapCatcher catcher_;
 };
@@ -262,15 +278,8 @@ TEST_F(FloatingPointEnvironment, DateTo2000GivesTheSameDateAndLeavesTheCallersSt
             PatternedCall call(2);
             call.SetDate(1, c.date);
             call.SetNumber(2, c.number);
-            call.Seal();
-            const int trapsBefore = g_traps;
-            std::uint32_t after = 0;
-            const std::int32_t status = catcher_.Call(dateTo2000, call.Block(), environment.csr, &after);
-            EXPECT_EQ(g_traps, trapsBefore) << what << ": trapped";
-            EXPECT_EQ(status, 0) << what;
+            EXPECT_EQ(CallUnder(environment, dateTo2000, call, what), 0) << what;
             EXPECT_EQ(call.ResultDate(), c.expected) << what;
-            EXPECT_EQ(Hex(after), Hex(environment.csr)) << what << ": the caller's MXCSR changed";
-            EXPECT_EQ(call.FirstChangedHostByte(), -1) << what;
         }
     }
 }
@@ -286,19 +295,13 @@ TEST_F(FloatingPointEnvironment, DTSTo2000GivesTheSameStringAndLeavesTheCallersS
             PatternedCall call(2);
             call.SetString(1, text.data());
             call.SetNumber(2, c.number);
-            call.Seal();
-            const int trapsBefore = g_traps;
-            std::uint32_t after = 0;
-            const std::int32_t status = catcher_.Call(dtsTo2000, call.Block(), environment.csr, &after);
-            EXPECT_EQ(g_traps, trapsBefore) << what << ": trapped";
-            EXPECT_EQ(status, c.status) << what;
+            EXPECT_EQ(CallUnder(environment, dtsTo2000, call, what), c.status) << what;
             EXPECT_EQ(text, c.expected) << what;
             if (c.status == 0) {
                 EXPECT_EQ(call.ResultString(), text.data()) << what;
             } else {
                 EXPECT_EQ(call.ResultWord(), 0u) << what;
             }
-            EXPECT_EQ(Hex(after), Hex(environment.csr)) << what << ": the caller's MXCSR changed";
         }
     }
 }
