@@ -5,8 +5,11 @@
 // Number, so whether a year moves comes down to one comparison of the
 // Number with the least Number that moves it. Those thresholds are worked
 // out at compile time with the rule itself and the formula in IEEE double
-// arithmetic, rounded to nearest; at call time only integer comparisons of
-// the Number's bits remain. Far Numbers, NaNs and the infinities take the
+// arithmetic, rounded to nearest, and turn out to be the whole hundreds:
+// year 1900 + i moves exactly from 100 * i on, and 1900 itself from just
+// above -100 (asserted below). So at call time a year moves when the
+// Number's integer part, read from its bits, reaches 100 * i: no table, no
+// floating-point instruction. Far Numbers, NaNs and the infinities take the
 // exact rule of cutoff_year.h.
 #pragma once
 
@@ -72,10 +75,43 @@ constexpr std::array<std::int64_t, kMovingYears> MakeThresholds() {
 }
 
 inline constexpr auto kThreshold = MakeThresholds();
-// 1900 moves from -0.99... on (-1.0 gives 1899); 1950 from 5000.0 or just below.
-static_assert(kThreshold[0] == KeyOf(std::bit_cast<std::uint64_t>(-100.0)) + 1);
-static_assert(kThreshold[50] <= KeyOf(std::bit_cast<std::uint64_t>(5000.0)) &&
-              kThreshold[50] > KeyOf(std::bit_cast<std::uint64_t>(4999.0)));
+
+// Whether the thresholds are the whole hundreds: 1900 moves from the double
+// just above -100.0 (-1.0 as a formula value gives 1899), every later year
+// 1900 + i from exactly 100.0 * i.
+constexpr bool ThresholdsAreWholeHundreds() {
+    if (kThreshold[0] != KeyOf(std::bit_cast<std::uint64_t>(-100.0)) + 1) {
+        return false;
+    }
+    for (int i = 1; i < kMovingYears; ++i) {
+        if (kThreshold[static_cast<std::size_t>(i)] != KeyOf(std::bit_cast<std::uint64_t>(100.0 * i))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ThresholdsAreWholeHundreds());
+
+inline constexpr std::uint64_t kHundredBits = std::bit_cast<std::uint64_t>(100.0);
+
+// The integer part of a non-negative near Number, from its bits, capped at
+// 2^14: enough to tell every whole hundred up to 9900 apart.
+constexpr std::uint32_t WholePart(std::uint64_t bits) noexcept {
+    const auto high = static_cast<std::uint32_t>(bits >> 32);
+    const auto exponent = static_cast<std::int32_t>(high >> 20) - 1023;
+    if (exponent < 0) {
+        return 0;  // below 1, zero and denormals included
+    }
+    if (exponent >= 14) {
+        return 16384;
+    }
+    // The top 21 bits of the significand hold every integer bit below 2^14.
+    return ((high & 0xFFFFF) | 0x100000) >> (20 - exponent);
+}
+static_assert(WholePart(std::bit_cast<std::uint64_t>(9899.999)) == 9899 &&
+              WholePart(std::bit_cast<std::uint64_t>(5000.0)) == 5000 &&
+              WholePart(std::bit_cast<std::uint64_t>(0.75)) == 0 &&
+              WholePart(std::bit_cast<std::uint64_t>(1e10)) == 16384);
 
 // The exact cutoff, kept out of line: Numbers this far are rare, and the
 // multiplication would crowd the registers of the quick path.
@@ -91,14 +127,15 @@ inline bool YearMovesFor(std::int32_t year, double number) noexcept {
     const auto index = static_cast<std::uint32_t>(year - kFirstMovingYear);
     const bool movable = index < static_cast<std::uint32_t>(kMovingYears);
     // Non-negative and near, one comparison: a negative Number's bits lie
-    // above every positive one's. Its key is its bits.
+    // above every positive one's.
     if (bits < kNearBits) {
-        return movable && static_cast<std::int64_t>(bits) >= kThreshold[index];
+        return movable && WholePart(bits) >= 100 * index;
     }
     if (!IsNear(bits)) {
         return YearMoves(year, FarCutoffYear(number));
     }
-    return movable && KeyOf(bits) >= kThreshold[index];
+    // Negative and near: only 1900 can move, and only above -100.
+    return index == 0 && (bits & ~kSignBit) < kHundredBits;
 }
 
 // Below 1900 a cutoff moves nothing, above 1999 it moves every year that can
@@ -111,32 +148,17 @@ inline constexpr std::int32_t kHighestMovingCutoff = kLastMovingYear;
 inline std::int32_t MovingCutoff(double number) noexcept {
     using namespace threshold_detail;
     const auto bits = std::bit_cast<std::uint64_t>(number);
+    if (bits < kNearBits) {
+        const std::uint32_t hundreds = WholePart(bits) / 100;  // [0, 163]
+        return kFirstMovingYear + static_cast<std::int32_t>(hundreds < 99 ? hundreds : 99);
+    }
     if (!IsNear(bits)) {
         const std::int32_t cutoff = FarCutoffYear(number);
         return cutoff < kLowestMovingCutoff    ? kLowestMovingCutoff
                : cutoff > kHighestMovingCutoff ? kHighestMovingCutoff
                                                : cutoff;
     }
-    const std::int64_t key = KeyOf(bits);
-    if (key < kThreshold[1]) {
-        return key < kThreshold[0] ? kLowestMovingCutoff : kFirstMovingYear;
-    }
-    // x >= 1: its integer part from the high word of the bits (x below 2^37,
-    // so the exponent is below 37). The formula value is the integer part's
-    // hundreds c, or c + 1 when x * 0.01 rounds up to the next integer; never
-    // less, since the double 0.01 is above one hundredth.
-    const auto high = static_cast<std::uint32_t>(bits >> 32);
-    const auto exponent = static_cast<std::int32_t>(high >> 20) - 1023;  // [0, 36]
-    if (exponent >= 14) {
-        return kHighestMovingCutoff;  // x >= 16384: formula value above 99
-    }
-    const std::uint32_t integerPart = ((high & 0xFFFFF) | 0x100000) >> (20 - exponent);  // [1, 16383]
-    const std::uint32_t hundreds = integerPart / 100;  // [0, 163]
-    if (hundreds >= static_cast<std::uint32_t>(kMovingYears - 1)) {
-        return kHighestMovingCutoff;
-    }
-    const std::int32_t formulaValue = static_cast<std::int32_t>(hundreds) + (key >= kThreshold[hundreds + 1] ? 1 : 0);
-    return kFirstMovingYear + formulaValue;
+    return (bits & ~kSignBit) < kHundredBits ? kFirstMovingYear : kLowestMovingCutoff;
 }
 
 }  // namespace ombrel

@@ -1,5 +1,8 @@
 #include "functions/dts_to_2000.h"
 
+#include <bit>
+#include <cstring>
+
 #include "functions/cutoff_thresholds.h"
 #include "records/formula_arguments.h"
 
@@ -61,9 +64,12 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
         return DateTimeStringMove::kStays;
     }
     // A year in 1900-1999 can only come from four digits, so the first two
-    // characters are "19".
-    text[0] = '2';
-    text[1] = '0';
+    // characters are "19". Both are written at once, from an immediate: a
+    // constant from memory would cost the 32-bit build a position-
+    // independent address on the quick path.
+    constexpr auto kCenturyDigits = static_cast<std::uint16_t>('2' | ('0' << 8));
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(text, &kCenturyDigits, sizeof kCenturyDigits);
     return DateTimeStringMove::kMoved;
 }
 
