@@ -97,14 +97,19 @@ FormulaValue ParseDate(Scanner& scanner) {
         }
         if (!scanner.Take(')')) throw UsageError("Date(year, month, day) takes three numbers");
         const auto date = DateFromParts(parts[0], parts[1], parts[2]);
-        if (!date) throw UsageError("no such date: Date(" + std::to_string(parts[0]) + ", " +
-                                    std::to_string(parts[1]) + ", " + std::to_string(parts[2]) + ")");
+        if (!date) {
+            throw UsageError("no such date: Date(" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) +
+                             ", " + std::to_string(parts[2]) + "): " + WhyNotADate(parts[0], parts[1], parts[2]));
+        }
         value.date = *date;
         return value;
     }
     const std::string_view word = scanner.Word();
     const auto date = ParseDateText(word);
-    if (!date) throw UsageError("not a date (YYYY-MM-DD or Date(y, m, d)): '" + std::string(word) + "'");
+    if (!date) {
+        if (const auto why = WhyNoSuchDate(word)) throw UsageError("no such date: '" + std::string(word) + "': " + *why);
+        throw UsageError("not a date (YYYY-MM-DD or Date(y, m, d)): '" + std::string(word) + "'");
+    }
     value.date = *date;
     return value;
 }

@@ -1,7 +1,7 @@
 #include "tools/ufhost/literals.h"
 
-#include <charconv>
-#include <cstdio>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "calendar/checked_day_from_ymd.h"
@@ -38,7 +38,16 @@ std::optional<std::int32_t> DateFromParts(long year, long month, long day) {
     return dayNumber;
 }
 
-std::optional<std::int32_t> ParseDateText(std::string_view text) {
+namespace {
+
+struct DateParts {
+    long year;   // cppcheck-suppress unusedStructMember
+    long month;  // cppcheck-suppress unusedStructMember
+    long day;    // cppcheck-suppress unusedStructMember
+};
+
+// The three numbers of "YYYY-MM-DD", or nothing when the text has another shape.
+std::optional<DateParts> SplitDateText(std::string_view text) {
     std::size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
     at += negative ? 1 : 0;
@@ -48,41 +57,95 @@ std::optional<std::int32_t> ParseDateText(std::string_view text) {
     if (!month || at >= text.size() || text[at++] != '-') return std::nullopt;
     const auto day = Digits(text, at, 2);
     if (!day || at != text.size()) return std::nullopt;
-    return DateFromParts(negative ? -*year : *year, *month, *day);
+    return DateParts{negative ? -*year : *year, *month, *day};
+}
+
+constexpr const char* kMonthNames[] = {"",       "January", "February", "March",     "April",   "May",     "June",
+                                       "July",   "August",  "September", "October", "November", "December"};
+
+// Appends n in decimal, at least `width` digits.
+char* PutNumber(char* out, unsigned n, int width) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (int i = count; i < width; ++i) *out++ = '0';
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseDateText(std::string_view text) {
+    const auto parts = SplitDateText(text);
+    if (!parts) return std::nullopt;
+    return DateFromParts(parts->year, parts->month, parts->day);
+}
+
+std::string WhyNotADate(long year, long month, long day) {
+    if (year == 0 || year < kFirstValidYear || year > INT16_MAX) {
+        return "the year is outside -4713..32767, and there is no year 0";
+    }
+    if (month < 1 || month > 12) return "there is no month " + std::to_string(month);
+    // The month's length by the library's own rule: the last day it accepts.
+    long length = 31;
+    while (length > 28 && DateFromParts(year, month, length) == std::nullopt) --length;
+    if (day < 1 || day > length) {
+        return std::string(kMonthNames[month]) + " has " + std::to_string(length) + " days in " + std::to_string(year);
+    }
+    return "the calendar has no such day";
+}
+
+std::optional<std::string> WhyNoSuchDate(std::string_view text) {
+    const auto parts = SplitDateText(text);
+    if (!parts) return std::nullopt;
+    return WhyNotADate(parts->year, parts->month, parts->day);
 }
 
 std::string FormatDate(std::int32_t dayNumber) {
     const Ymd date = YmdFromDay(dayNumber);
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%s%04d-%02u-%02u", date.year < 0 ? "-" : "",
-                                     std::abs(static_cast<int>(date.year)), static_cast<unsigned>(date.month),
-                                     static_cast<unsigned>(date.day));
     // At most 17 characters for any 16-bit year, month and day.
-    return length > 0 && static_cast<std::size_t>(length) < sizeof text ? std::string(text, length) : std::string();
+    char text[24];
+    char* out = text;
+    if (date.year < 0) *out++ = '-';
+    out = PutNumber(out, static_cast<unsigned>(date.year < 0 ? -date.year : date.year), 4);
+    *out++ = '-';
+    out = PutNumber(out, date.month, 2);
+    *out++ = '-';
+    out = PutNumber(out, date.day, 2);
+    return std::string(text, static_cast<std::size_t>(out - text));
 }
 
 std::optional<double> ParseNumberText(std::string_view text) {
-    std::size_t at = 0;
-    std::string shifted;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        if (text[at] == '-') shifted += '-';
-        ++at;
+    // Whatever strtod takes, all of it: decimals with or without an
+    // exponent, hexadecimal, "inf", "nan".
+    const std::string whole(text);
+    if (whole.empty() || whole.front() == ' ' || whole.front() == '\t' || whole.find('\0') != std::string::npos) {
+        return std::nullopt;
     }
-    std::size_t digits = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits) shifted += text[at];
-    std::string fraction;
-    if (at < text.size() && text[at] == '.') {
-        for (++at; at < text.size() && IsDigit(text[at]); ++at, ++digits) fraction += text[at];
+    char* end = nullptr;
+    const double value = std::strtod(whole.c_str(), &end);
+    if (end != whole.c_str() + whole.size()) return std::nullopt;
+    // An infinity or a NaN passes as it came: a hundred times either is itself.
+    if (!std::isfinite(value)) return value;
+    const std::size_t digitsStart = whole.find_first_not_of("+-");
+    const bool hexadecimal = whole.size() > digitsStart + 1 && whole[digitsStart] == '0' &&
+                             (whole[digitsStart + 1] == 'x' || whole[digitsStart + 1] == 'X');
+    if (hexadecimal) return value * 100.0;
+    // A decimal: the value in hundredths, by moving the decimal point two
+    // places in the text (through the exponent), so that 0.29 gives exactly
+    // 29.0 and 2.9e-1 the same.
+    const std::size_t e = whole.find_first_of("eE");
+    long exponent = 0;
+    if (e != std::string::npos) {
+        errno = 0;
+        exponent = std::strtol(whole.c_str() + e + 1, nullptr, 10);
+        if (errno == ERANGE) return value * 100.0;  // beyond any double either way
     }
-    if (digits == 0 || at != text.size()) return std::nullopt;
-    // Two places of the fraction join the whole part: the value in hundredths.
-    fraction.resize(std::max<std::size_t>(fraction.size(), 2), '0');
-    shifted += fraction.substr(0, 2) + "." + fraction.substr(2) + "0";
-    double value = 0;
-    const char* end = shifted.data() + shifted.size();
-    const auto [stop, error] = std::from_chars(shifted.data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return value;
+    const std::string shifted = whole.substr(0, e) + "e" + std::to_string(exponent + 2);
+    return std::strtod(shifted.c_str(), nullptr);
 }
 
 }  // namespace ombrel::ufhost

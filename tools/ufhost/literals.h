@@ -15,12 +15,21 @@ std::optional<std::int32_t> ParseDateText(std::string_view text);
 // A validated year, month and day as a day number.
 std::optional<std::int32_t> DateFromParts(long year, long month, long day);
 
+// Why a year, month and day are no date: "February has 28 days in 1950",
+// "the year is outside -4713..32767, and there is no year 0".
+std::string WhyNotADate(long year, long month, long day);
+
+// For a text of the shape YYYY-MM-DD that is no date, why not; nothing for
+// a text of another shape.
+std::optional<std::string> WhyNoSuchDate(std::string_view text);
+
 // A day number as "YYYY-MM-DD" ("-0050-06-15" before year 1).
 std::string FormatDate(std::int32_t dayNumber);
 
-// A decimal formula value ("50", "49.99", "-1", "+.5") as the host passes a
-// Number: the value times 100 in a double, the decimal point moved in the
-// text first so that 0.29 gives exactly 29.0.
+// A formula value in any form that strtod reads ("50", "49.99", "-1", "+.5",
+// "1e10", "inf", "nan") as the host passes a Number: the value times 100 in
+// a double. For a decimal the point is moved in the text first (through the
+// exponent), so that 0.29 and 2.9e-1 give exactly 29.0.
 std::optional<double> ParseNumberText(std::string_view text);
 
 }  // namespace ombrel::ufhost

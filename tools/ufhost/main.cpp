@@ -3,10 +3,18 @@
 // line.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <exception>
-#include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
 
 #include "tools/hostside/module_path.h"
 #include "tools/ufhost/formula_call.h"
@@ -17,8 +25,17 @@
 #include "tools/ufhost/usage_error.h"
 
 #if defined(_WIN32)
-#include <fcntl.h>
 #include <io.h>
+#define ombrel_fileno _fileno
+#define ombrel_open _open
+#define ombrel_close _close
+constexpr int ombrel_read_only = _O_RDONLY | _O_BINARY;
+#else
+#include <unistd.h>
+#define ombrel_fileno fileno
+#define ombrel_open open
+#define ombrel_close close
+constexpr int ombrel_read_only = O_RDONLY;
 #endif
 
 namespace ombrel::ufhost {
@@ -66,7 +83,8 @@ int Call(const ModuleSession& session, const std::string& expression) {
     return 0;
 }
 
-int Map(const ModuleSession& session, const std::string& name, const std::string& numberText, const std::string& file) {
+int Map(const ModuleSession& session, const std::string& name, const std::string& numberText, const std::string& file,
+        bool quiet) {
     const CatalogueFunction& function = session.Function(name);
     const auto& kinds = function.arguments;
     if (kinds.size() != 2 || kinds[0] == ValueKind::Number || kinds[1] != ValueKind::Number ||
@@ -75,66 +93,135 @@ int Map(const ModuleSession& session, const std::string& name, const std::string
     }
     const auto number = ParseNumberText(numberText);
     if (!number) throw UsageError("not a number: '" + numberText + "'");
-    MapInput input{stdin, -1};
+    MapInput input{ombrel_fileno(stdin), -1, quiet};
+    int opened = -1;
     if (!file.empty() && file != "-") {
-        input.stream = std::fopen(file.c_str(), "rb");
-        if (input.stream == nullptr) throw UsageError("cannot open " + file);
+        opened = ombrel_open(file.c_str(), ombrel_read_only);
+        if (opened < 0) throw UsageError("cannot open " + file + ": " + SystemReason(errno));
         struct stat status {};
-        if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) input.size = status.st_size;
+        if (fstat(opened, &status) == 0 && S_ISREG(status.st_mode)) input.size = status.st_size;
+        input.descriptor = opened;
     }
     const int result = RunMap(session, function, *number, input, stdout, stderr);
-    if (input.stream != stdin) static_cast<void>(std::fclose(input.stream));  // read only: nothing to lose
+    if (opened >= 0) static_cast<void>(ombrel_close(opened));  // read only: nothing to lose
     return result;
 }
 
+// The module to load: the one beside this program unless one is named. A
+// bare name that is a file in the current folder means that file, as a
+// user who names it expects; the loader alone would search its own path.
+std::string ModuleToLoad(const std::string& named, bool given) {
+    if (!given) return hostside::ModuleBesideThisProgram();
+    if (named.empty()) throw UsageError("--module names no file");
+    const bool bare = named.find('/') == std::string::npos && named.find('\\') == std::string::npos;
+    struct stat status {};
+    if (bare && stat(named.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+#if defined(_WIN32)
+        return ".\\" + named;
+#else
+        return "./" + named;
+#endif
+    }
+    return named;
+}
+
+constexpr const char* kCommands[] = {"list", "call", "map"};
+
+// The first word that is no option, where a command belongs, if it names no
+// command: told apart before parsing, so that the message can name it.
+std::optional<std::string> UnknownCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--module") {
+            ++i;  // its value
+            continue;
+        }
+        if (word.rfind('-', 0) == 0) continue;
+        const bool known = std::any_of(std::begin(kCommands), std::end(kCommands),
+                                       [&word](const char* command) { return word == command; });
+        return known ? std::nullopt : std::optional<std::string>(word);
+    }
+    return std::nullopt;
+}
+
+constexpr const char* kExitStatuses =
+    "Exit status: 0 success; 1 a failed call or line, or an error reading or writing; 2 a command line that cannot "
+    "run, a module or input file that cannot be opened.";
+
 int Run(int argc, char** argv) {
     CLI::App app{"ufhost: loads the Ombrel module as the report host does, and runs its functions."};
+    app.footer(kExitStatuses);
     // Arguments starting with "/" are paths, not options, on Windows too.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
     std::string modulePath;
-    app.add_option("--module", modulePath, "The module to load (default: the one beside this program)");
+    CLI::Option* module =
+        app.add_option("--module", modulePath, "The module to load (default: the one beside this program)");
+    bool quiet = false;
+    app.add_flag("--quiet", quiet, "map shows no progress and no summary");
     app.require_subcommand(1, 1);
 
     CLI::App* list = app.add_subcommand("list", "Show the module's version and its catalogue of functions");
     CLI::App* call = app.add_subcommand("call", "Call one function: ufhost call 'DateTo2000(1950-06-15, 50)'");
     std::string expression;
     call->add_option("expression", expression,
-                     "NAME(ARGUMENT, ...): a Date as YYYY-MM-DD or Date(y, m, d), a Number as a decimal, "
-                     "a String in double quotes with \\\" \\\\ \\t escapes")
+                     "NAME(ARGUMENT, ...): a Date as YYYY-MM-DD or Date(y, m, d), a Number in any form strtod "
+                     "reads (50, 49.99, 1e10, nan), a String in double quotes with \\\" \\\\ \\t escapes")
         ->required();
     CLI::App* map = app.add_subcommand(
-        "map", "Apply a function to every line of FILE or standard input, one result per line; a line that "
-               "fails is written unchanged and reported on standard error (exit status 1)");
+        "map", "Apply a function to every line of FILE or standard input, one result per line, each line keeping "
+               "its ending; a line that fails is written unchanged and reported on standard error (exit status 1)");
     std::string function;
     std::string numberText;
     std::string file;
     map->add_option("function", function, "DateTo2000 (lines are YYYY-MM-DD dates) or DTSTo2000")->required();
-    map->add_option("number", numberText, "The Number argument, a decimal: 50 for the cutoff year 1950")->required();
+    map->add_option("number", numberText, "The Number argument: 50 for the cutoff year 1950")->required();
     map->add_option("file", file, "The input (default: standard input)");
+    // The options of ufhost itself are taken after the command too.
+    for (CLI::App* command : {list, call, map}) command->fallthrough();
 
+    if (const auto unknown = UnknownCommand(argc, argv)) {
+        Report(stderr, "unknown command '" + *unknown + "'; run 'ufhost --help' for the commands");
+        return kExitUsage;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) return app.exit(error);  // --help, --version
+        if (error.get_exit_code() == 0) {
+            // --help and --version: their text is output like any other.
+            app.exit(error);
+            std::cout.flush();
+            if (!std::cout) {
+                Report(stderr, "cannot write the output: " + SystemReason(errno));
+                return kExitCallFailed;
+            }
+            return 0;
+        }
         Report(stderr, error.what());
         return kExitUsage;
     }
 
     try {
-        const ModuleSession session(modulePath.empty() ? hostside::ModuleBesideThisProgram() : modulePath);
-        session.BeginJob(kJobId);
+        const std::string path = ModuleToLoad(modulePath, module->count() > 0);
+        std::optional<ModuleSession> session;
+        try {
+            session.emplace(path);
+        } catch (const UsageError& error) {
+            if (module->count() > 0) throw;
+            throw UsageError(std::string(error.what()) + "; name the module with --module PATH");
+        }
+        session->BeginJob(kJobId);
         int status = 0;
         try {
-            if (*list) status = List(session);
-            if (*call) status = Call(session, expression);
-            if (*map) status = Map(session, function, numberText, file);
+            if (*list) status = List(*session);
+            if (*call) status = Call(*session, expression);
+            if (*map) status = Map(*session, function, numberText, file, quiet);
         } catch (...) {
-            session.EndJob(kJobId);
+            session->EndJob(kJobId);
             throw;
         }
-        session.EndJob(kJobId);
-        if (std::fflush(stdout) != 0) throw OutputFailed();
+        session->EndJob(kJobId);
+        if (std::fflush(stdout) != 0) throw OutputFailed(errno);
         return status;
     } catch (const UsageError& error) {
         Report(stderr, error.what());
@@ -165,5 +252,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         ombrel::ufhost::Report(stderr, "unexpected failure");
     }
-    return 70;
+    return ombrel::ufhost::kExitCallFailed;
 }

@@ -5,7 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#if defined(_WIN32)
+#include <io.h>
+#define ombrel_isatty _isatty
+#define ombrel_fileno _fileno
+#else
+#include <unistd.h>
+#define ombrel_isatty isatty
+#define ombrel_fileno fileno
+#endif
+
 #include "tools/hostside/host_call.h"
+#include "tools/ufhost/line_stream.h"
 #include "tools/ufhost/literals.h"
 #include "tools/ufhost/output.h"
 #include "tools/ufhost/progress.h"
@@ -14,108 +25,55 @@ namespace ombrel::ufhost {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
-
-// Output collected in large blocks, so that writing costs no more per line
-// than a copy.
-class BlockWriter {
-public:
-    explicit BlockWriter(std::FILE* stream) : stream_(stream) { buffer_.reserve(2 * kChunk); }
-    // Flush() before the end: a destructor cannot report a failed write.
-    ~BlockWriter() = default;
-    BlockWriter(const BlockWriter&) = delete;
-    BlockWriter& operator=(const BlockWriter&) = delete;
-    void Line(std::string_view text) {
-        buffer_.append(text);
-        buffer_.push_back('\n');
-        if (buffer_.size() >= kChunk) Flush();
-    }
-    void Flush() {
-        Write(stream_, buffer_);
-        buffer_.clear();
-    }
-
-private:
-    std::FILE* stream_;
-    std::string buffer_;
-};
-
-// Hands out the stream's lines, without their '\n', in order.
-class LineReader {
-public:
-    explicit LineReader(std::FILE* stream) : stream_(stream) {}
-    bool Next(std::string_view& line) {
-        for (;;) {
-            const auto newline = static_cast<const char*>(std::memchr(data_.data() + at_, '\n', data_.size() - at_));
-            if (newline != nullptr) {
-                line = std::string_view(data_.data() + at_, newline - (data_.data() + at_));
-                consumed_ += static_cast<std::int64_t>(line.size() + 1);
-                at_ = newline - data_.data() + 1;
-                return true;
-            }
-            if (!Refill()) {
-                if (at_ == data_.size()) return false;
-                line = std::string_view(data_.data() + at_, data_.size() - at_);  // last line, no '\n'
-                consumed_ += static_cast<std::int64_t>(line.size());
-                at_ = data_.size();
-                return true;
-            }
-        }
-    }
-    std::int64_t Consumed() const { return consumed_; }
-
-private:
-    bool Refill() {
-        if (std::feof(stream_) != 0 || std::ferror(stream_) != 0) return false;
-        data_.erase(0, at_);
-        at_ = 0;
-        const std::size_t kept = data_.size();
-        data_.resize(kept + kChunk);
-        const std::size_t got = std::fread(data_.data() + kept, 1, kChunk, stream_);
-        data_.resize(kept + got);
-        return got > 0;
-    }
-
-    std::FILE* stream_;
-    std::string data_;
-    std::size_t at_ = 0;
-    std::int64_t consumed_ = 0;
-};
-
 std::string_view TrimDate(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     return line;
 }
 
 }  // namespace
 
-int RunMap(const ModuleSession& session, const CatalogueFunction& function, double number, MapInput input,
+int RunMap(const ModuleSession& session, const CatalogueFunction& function, double number, const MapInput& input,
            std::FILE* output, std::FILE* errors) {
     const bool dates = function.arguments.front() == ValueKind::Date;
     hostside::HostCall records(2);
     records.SetNumber(2, number);
     std::vector<char> text;  // the host's string buffer for each line
-    BlockWriter writer(output);
-    LineReader reader(input.stream);
-    Progress progress(errors, input.size);
-    int status = 0;
+    BlockWriter writer(output, ombrel_isatty(ombrel_fileno(output)) != 0);
+    // A reader of our output waits for it while we wait for input: hand over
+    // what is done first.
+    LineReader reader(input.descriptor, [&writer] {
+        if (writer.Pending()) writer.Flush();
+    });
+    Progress progress(errors, output, input.size, input.quiet);
     std::int64_t lineNumber = 0;
+    std::int64_t failures = 0;
 
-    const auto fail = [&](std::string_view line, const std::string& why) {
-        writer.Line(line);
-        writer.Flush();  // keep the report beside the line it is about
-        Report(errors, "line " + std::to_string(lineNumber) + ": " + why);
-        status = 1;
+    // A failing line is written unchanged, and its report follows at once.
+    const auto fail = [&](std::string_view line, std::string_view ending, const std::string& why) {
+        writer.Line(line, ending);
+        writer.Flush();
+        progress.Message("line " + std::to_string(lineNumber) + ": " + why);
+        ++failures;
     };
 
-    for (std::string_view line; reader.Next(line);) {
+    std::string_view line;
+    std::string_view ending;
+    while (reader.Next(line, ending)) {
         ++lineNumber;
         progress.Update(lineNumber, reader.Consumed());
+        if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+            fail(line, ending, "holds a NUL byte, which no String or Date can: " + ShownLine(line));
+            continue;
+        }
         if (dates) {
-            const auto date = ParseDateText(TrimDate(line));
+            const std::string_view word = TrimDate(line);
+            const auto date = ParseDateText(word);
             if (!date) {
-                fail(line, "not a date (YYYY-MM-DD): '" + std::string(line) + "'");
+                const auto why = WhyNoSuchDate(word);
+                fail(line, ending,
+                     why ? "no such date: " + ShownLine(line) + ": " + *why
+                         : "not a date (YYYY-MM-DD): " + ShownLine(line));
                 continue;
             }
             records.SetDate(1, *date);
@@ -125,21 +83,23 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             records.SetString(1, text.data());
         }
         if (function.entry(records.Block()) != 0) {
-            fail(line, function.name + " failed: " + session.ErrorText(records.Block()));
+            fail(line, ending, function.name + " failed: " + session.ErrorText(records.Block()));
             continue;
         }
         if (function.result == ValueKind::Date) {
-            writer.Line(FormatDate(records.ResultDate()));
+            writer.Line(FormatDate(records.ResultDate()), ending);
         } else {
             const char* result = records.ResultString();
-            writer.Line(result == nullptr ? std::string_view() : std::string_view(result));
+            writer.Line(result == nullptr ? std::string_view() : std::string_view(result), ending);
         }
     }
     writer.Flush();
-    if (std::ferror(input.stream) != 0) {
-        Report(errors, "cannot read the input");
+    int status = failures > 0 ? 1 : 0;
+    if (reader.ReadError() != 0) {
+        progress.Message("cannot read the input: " + SystemReason(reader.ReadError()));
         status = 1;
     }
+    progress.Finish(lineNumber, failures);
     return status;
 }
 

@@ -1,4 +1,5 @@
-// ufhost map: one function over every line of a stream, one result a line.
+// ufhost map: one function over every line of a stream, one result a line,
+// each line keeping its own ending.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,17 @@
 namespace ombrel::ufhost {
 
 struct MapInput {
-    std::FILE* stream;
+    int descriptor;     // read with the system's own reads, as lines arrive
     std::int64_t size;  // bytes, or -1 when not known
+    bool quiet;         // no progress and no summary
 };
 
 // Each line is the first argument (a YYYY-MM-DD Date, or a date-time string
-// as it stands); `number` is the second, as the host passes it. A failing
-// line is written unchanged and reported on `errors` with its number.
-// Returns the exit status: 0, or 1 when any line failed.
-int RunMap(const ModuleSession& session, const CatalogueFunction& function, double number, MapInput input,
+// as it stands, its "\r\n" or "\n" not part of it); `number` is the second,
+// as the host passes it. A failing line is written unchanged and reported
+// on `errors` with its number. Returns the exit status: 0, or 1 when any
+// line failed or the input could not be read.
+int RunMap(const ModuleSession& session, const CatalogueFunction& function, double number, const MapInput& input,
            std::FILE* output, std::FILE* errors);
 
 }  // namespace ombrel::ufhost

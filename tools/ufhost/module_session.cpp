@@ -80,7 +80,7 @@ Entry ModuleSession::Require(const char* name) const {
 
 ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(path) {
     if (!module_.Loaded()) {
-        throw UsageError("cannot load the module " + path);
+        throw UsageError("cannot load the module " + path + ": " + module_.Error());
     }
     initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
     terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");

@@ -3,20 +3,28 @@
 // to write leaves nothing better to do.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace ombrel::ufhost {
 
+// An errno value in the C library's words.
+inline std::string SystemReason(int error) {
+    return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): ufhost runs on one thread
+}
+
+// The output could not be written; says why.
 struct OutputFailed : std::runtime_error {
-    OutputFailed() : std::runtime_error("cannot write the output") {}
+    explicit OutputFailed(int error) : std::runtime_error("cannot write the output: " + SystemReason(error)) {}
 };
 
 // All of `text`, or OutputFailed.
 inline void Write(std::FILE* stream, std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed();
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed(errno);
 }
 
 // "ufhost: <message>" as a line of its own.

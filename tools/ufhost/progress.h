@@ -1,30 +1,40 @@
-// Progress of a long run on standard error: shown only on a terminal, and
-// only once the run has taken more than a second.
+// Progress of a long map run on standard error, as one line rewritten in
+// place, and a summary at the end. Shown only where a person watches it:
+// standard error a terminal, and standard output not that same terminal
+// (the progress would land among the results); never with --quiet.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace ombrel::ufhost {
 
 class Progress {
 public:
-    Progress(std::FILE* terminal, std::int64_t totalBytes);
-    ~Progress();
+    Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet);
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
+    ~Progress() = default;
 
     // Cheap enough to call for every line: looks at the clock now and then.
     void Update(std::int64_t lines, std::int64_t bytes) {
         if (terminal_ != nullptr && (lines & 0xFFFF) == 0) Show(lines, bytes);
     }
+    // A message on standard error, on a line of its own: the progress line
+    // is cleared first.
+    void Message(const std::string& text);
+    // The summary: lines, failures, seconds.
+    void Finish(std::int64_t lines, std::int64_t failures);
 
 private:
     void Show(std::int64_t lines, std::int64_t bytes);
+    void Clear();
 
     using Clock = std::chrono::steady_clock;
-    std::FILE* terminal_;  // null when standard error is no terminal
+    std::FILE* errors_;
+    std::FILE* terminal_;  // errors_ where progress is shown, else null
     std::int64_t totalBytes_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastShown_ = start_;

@@ -1,7 +1,7 @@
-// How a ufhost run fails, and its exit statuses: 0 success; 1 a formula call
-// or a line of map failed, or the output could not be written; 2 the command
-// line, a literal or the module is at fault; 70 (main) an unexpected
-// internal failure.
+// How a ufhost run fails, and its exit statuses, the only ones it uses: 0
+// success; 1 a formula call or a line of map failed, or reading or writing
+// failed; 2 the command line cannot run: a fault in it or in a literal, or a
+// module or input file that cannot be opened.
 #pragma once
 
 #include <stdexcept>

@@ -1,0 +1,138 @@
+#include "tools/ufhost/line_stream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+#include "tools/ufhost/output.h"
+
+namespace ombrel::ufhost {
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+long ReadSome(int descriptor, char* into, std::size_t most) {
+#if defined(_WIN32)
+    return _read(descriptor, into, static_cast<unsigned>(most));
+#else
+    for (;;) {
+        const ssize_t got = read(descriptor, into, most);
+        if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+    }
+#endif
+}
+
+}  // namespace
+
+LineReader::LineReader(int descriptor, std::function<void()> beforeWaiting)
+    : descriptor_(descriptor), beforeWaiting_(std::move(beforeWaiting)) {}
+
+bool LineReader::Next(std::string_view& text, std::string_view& ending) {
+    for (;;) {
+        const char* start = data_.data() + at_;
+        const std::size_t newline = std::string_view(data_).find('\n', at_);
+        if (newline != std::string_view::npos) {
+            std::size_t length = newline - at_;
+            const bool crlf = length > 0 && start[length - 1] == '\r';
+            length -= crlf ? 1 : 0;
+            text = std::string_view(start, length);
+            ending = std::string_view(start + length, crlf ? 2 : 1);
+            at_ += length + ending.size();
+            consumed_ += static_cast<std::int64_t>(length + ending.size());
+            return true;
+        }
+        if (!Refill()) {
+            // Refill moved what was left to the front of the buffer.
+            if (at_ == data_.size()) return false;
+            // The last line, without an ending: a lone "\r" at its end is its own.
+            text = std::string_view(data_.data() + at_, data_.size() - at_);
+            ending = std::string_view();
+            consumed_ += static_cast<std::int64_t>(text.size());
+            at_ = data_.size();
+            return true;
+        }
+    }
+}
+
+bool LineReader::InputReady() const {
+#if defined(_WIN32)
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_));
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: return true;
+    case FILE_TYPE_PIPE: {
+        DWORD available = 0;
+        return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0;
+    }
+    default: return false;  // a console, or not known: it may wait
+    }
+#else
+    pollfd input{descriptor_, POLLIN, 0};
+    return poll(&input, 1, 0) > 0;
+#endif
+}
+
+bool LineReader::Refill() {
+    if (ended_) return false;
+    data_.erase(0, at_);
+    at_ = 0;
+    if (beforeWaiting_ && !InputReady()) beforeWaiting_();
+    const std::size_t kept = data_.size();
+    data_.resize(kept + kChunk);
+    const long got = ReadSome(descriptor_, data_.data() + kept, kChunk);
+    data_.resize(kept + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (got <= 0) {
+        ended_ = true;
+        error_ = got < 0 ? errno : 0;
+        return false;
+    }
+    return true;
+}
+
+BlockWriter::BlockWriter(std::FILE* stream, bool eachLine) : stream_(stream), eachLine_(eachLine) {
+    buffer_.reserve(2 * kBlock);
+}
+
+void BlockWriter::Flush() {
+    Write(stream_, buffer_);
+    buffer_.clear();
+    if (std::fflush(stream_) != 0) throw OutputFailed(errno);
+}
+
+std::string ShownLine(std::string_view line) {
+    constexpr std::size_t kShown = 80;
+    std::string shown = "'";
+    for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        switch (c) {
+        case '\0': shown += "\\0"; break;
+        case '\t': shown += "\\t"; break;
+        case '\r': shown += "\\r"; break;
+        case '\n': shown += "\\n"; break;
+        case '\\': shown += "\\\\"; break;
+        case '\'': shown += "\\'"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                constexpr char kHex[] = "0123456789abcdef";
+                shown += "\\x";
+                shown += kHex[c >> 4];
+                shown += kHex[c & 0xF];
+            } else {
+                shown += static_cast<char>(c);
+            }
+        }
+    }
+    shown += "'";
+    if (line.size() > kShown) shown += "... (" + std::to_string(line.size()) + " bytes)";
+    return shown;
+}
+
+}  // namespace ombrel::ufhost
