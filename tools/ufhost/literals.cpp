@@ -48,6 +48,20 @@ struct DateParts {
 
 // The three numbers of "YYYY-MM-DD", or nothing when the text has another shape.
 std::optional<DateParts> SplitDateText(std::string_view text) {
+    // The usual shape first, ten characters "YYYY-MM-DD", read at once.
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        unsigned digits[8];
+        bool all = true;
+        constexpr int kAt[] = {0, 1, 2, 3, 5, 6, 8, 9};
+        for (int i = 0; i < 8; ++i) {
+            digits[i] = static_cast<unsigned char>(text[static_cast<std::size_t>(kAt[i])]) - unsigned{'0'};
+            all = all && digits[i] <= 9;
+        }
+        if (all) {
+            return DateParts{static_cast<long>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]),
+                             static_cast<long>(digits[4] * 10 + digits[5]), static_cast<long>(digits[6] * 10 + digits[7])};
+        }
+    }
     std::size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
     at += negative ? 1 : 0;
@@ -65,6 +79,19 @@ constexpr const char* kMonthNames[] = {"",       "January", "February", "March",
 
 // Appends n in decimal, at least `width` digits.
 char* PutNumber(char* out, unsigned n, int width) {
+    // The usual widths at once: every month and day, and the years to 9999.
+    if (width == 2 && n < 100) {
+        *out++ = static_cast<char>('0' + n / 10);
+        *out++ = static_cast<char>('0' + n % 10);
+        return out;
+    }
+    if (width == 4 && n < 10000) {
+        *out++ = static_cast<char>('0' + n / 1000);
+        *out++ = static_cast<char>('0' + n / 100 % 10);
+        *out++ = static_cast<char>('0' + n / 10 % 10);
+        *out++ = static_cast<char>('0' + n % 10);
+        return out;
+    }
     char digits[10];
     int count = 0;
     do {
@@ -82,6 +109,15 @@ std::optional<std::int32_t> ParseDateText(std::string_view text) {
     const auto parts = SplitDateText(text);
     if (!parts) return std::nullopt;
     return DateFromParts(parts->year, parts->month, parts->day);
+}
+
+std::optional<ParsedDate> ParseDateWithParts(std::string_view text) {
+    const auto parts = SplitDateText(text);
+    if (!parts) return std::nullopt;
+    const auto dayNumber = DateFromParts(parts->year, parts->month, parts->day);
+    if (!dayNumber) return std::nullopt;
+    return ParsedDate{*dayNumber, {static_cast<std::int16_t>(parts->year), static_cast<std::uint16_t>(parts->month),
+                                   static_cast<std::uint16_t>(parts->day)}};
 }
 
 std::string WhyNotADate(long year, long month, long day) {
@@ -104,18 +140,20 @@ std::optional<std::string> WhyNoSuchDate(std::string_view text) {
     return WhyNotADate(parts->year, parts->month, parts->day);
 }
 
-std::string FormatDate(std::int32_t dayNumber) {
-    const Ymd date = YmdFromDay(dayNumber);
-    // At most 17 characters for any 16-bit year, month and day.
-    char text[24];
-    char* out = text;
+std::size_t FormatYmd(const Ymd& date, char* out) {
+    char* const start = out;
     if (date.year < 0) *out++ = '-';
     out = PutNumber(out, static_cast<unsigned>(date.year < 0 ? -date.year : date.year), 4);
     *out++ = '-';
     out = PutNumber(out, date.month, 2);
     *out++ = '-';
     out = PutNumber(out, date.day, 2);
-    return std::string(text, static_cast<std::size_t>(out - text));
+    return static_cast<std::size_t>(out - start);
+}
+
+std::string FormatDate(std::int32_t dayNumber) {
+    char text[kFormattedDateSize];
+    return std::string(text, FormatYmd(YmdFromDay(dayNumber), text));
 }
 
 std::optional<double> ParseNumberText(std::string_view text) {

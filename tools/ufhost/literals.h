@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/ymd.h"
+
 namespace ombrel::ufhost {
 
 // "YYYY-MM-DD", the year with a minus sign before year 1 (there is no year
@@ -23,8 +25,20 @@ std::string WhyNotADate(long year, long month, long day);
 // a text of another shape.
 std::optional<std::string> WhyNoSuchDate(std::string_view text);
 
+// The same, with the year, month and day as they were written.
+struct ParsedDate {
+    std::int32_t dayNumber;
+    Ymd parts;
+};
+std::optional<ParsedDate> ParseDateWithParts(std::string_view text);
+
 // A day number as "YYYY-MM-DD" ("-0050-06-15" before year 1).
 std::string FormatDate(std::int32_t dayNumber);
+
+// A date as FormatDate writes it, into `out`, which holds at least
+// kFormattedDateSize bytes; returns the length.
+inline constexpr std::size_t kFormattedDateSize = 24;  // 17 at most for any 16-bit year, month and day
+std::size_t FormatYmd(const Ymd& date, char* out);
 
 // A formula value in any form that strtod reads ("50", "49.99", "-1", "+.5",
 // "1e10", "inf", "nan") as the host passes a Number: the value times 100 in

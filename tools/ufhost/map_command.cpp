@@ -15,6 +15,8 @@
 #define ombrel_fileno fileno
 #endif
 
+#include "calendar/ymd.h"
+#include "calendar/ymd_from_day.h"
 #include "tools/hostside/host_call.h"
 #include "tools/ufhost/line_stream.h"
 #include "tools/ufhost/literals.h"
@@ -66,9 +68,11 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             fail(line, ending, "holds a NUL byte, which no String or Date can: " + ShownLine(line));
             continue;
         }
+        Ymd parsed{};
+        std::int32_t argument = 0;
         if (dates) {
             const std::string_view word = TrimDate(line);
-            const auto date = ParseDateText(word);
+            const auto date = ParseDateWithParts(word);
             if (!date) {
                 const auto why = WhyNoSuchDate(word);
                 fail(line, ending,
@@ -76,7 +80,9 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
                          : "not a date (YYYY-MM-DD): " + ShownLine(line));
                 continue;
             }
-            records.SetDate(1, *date);
+            parsed = date->parts;
+            argument = date->dayNumber;
+            records.SetDate(1, argument);
         } else {
             text.assign(line.begin(), line.end());
             text.push_back('\0');
@@ -87,7 +93,12 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             continue;
         }
         if (function.result == ValueKind::Date) {
-            writer.Line(FormatDate(records.ResultDate()), ending);
+            // A date that comes back unchanged prints as it was parsed; only a
+            // moved one needs the decode.
+            char formatted[kFormattedDateSize];
+            const std::int32_t result = records.ResultDate();
+            const Ymd shown = dates && result == argument ? parsed : YmdFromDay(result);
+            writer.Line(std::string_view(formatted, FormatYmd(shown, formatted)), ending);
         } else {
             const char* result = records.ResultString();
             writer.Line(result == nullptr ? std::string_view() : std::string_view(result), ending);
