@@ -6,7 +6,9 @@ SANITIZE := linux-x64-sanitize
 FUZZ := linux-x64-fuzz
 BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE) $(FUZZ))
 TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
-RELEASE := Ombrel-6.0.0.3-win32.zip
+# The one version number is CMakeLists.txt's; the archive is named after it.
+VERSION := $(shell sed -nE 's/^ +VERSION ([0-9.]+)$$/\1/p' CMakeLists.txt)
+RELEASE := Ombrel-$(VERSION)-win32.zip
 # The release archive's time stamps: the last commit's time.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 1767225600)
 WINE := scripts/with-wineserver build/windows-x86
@@ -21,9 +23,9 @@ all: $(addprefix build-,$(PRESETS))
 	cmake --install build/linux-x86 --prefix dist/linux-x86
 	cmake --install build/windows-x86 --prefix dist
 	cd build/windows-x86 && cpack -B package >/dev/null
-	cp build/windows-x86/package/$(RELEASE) dist/
-	cd dist && sha256sum $(RELEASE) Ombrel.dll > SHA256SUMS
-	@echo "Built: $$(cd dist && ls $(RELEASE) SHA256SUMS Ombrel.dll ufhost.exe linux-x64/libOmbrel.so linux-x64/ufhost linux-x86/libOmbrel.so | tr '\n' ' ')"
+	cp build/windows-x86/package/$(RELEASE) build/windows-x86/package/$(RELEASE).sha256 dist/
+	cd dist && { cat $(RELEASE).sha256; sha256sum Ombrel.dll; } > SHA256SUMS && sha256sum -c --quiet SHA256SUMS
+	@echo "Built: $$(cd dist && ls $(RELEASE) $(RELEASE).sha256 SHA256SUMS Ombrel.dll ufhost.exe linux-x64/libOmbrel.so linux-x64/ufhost linux-x64/ufhost.1 linux-x86/libOmbrel.so | tr '\n' ' ')"
 	@echo
 	$(WINE) wine dist/ufhost.exe list
 	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'

@@ -1,11 +1,19 @@
-# The release archive: Ombrel-<version>-win32.zip with the module, ufhost and
-# the install text. Its bytes are reproducible: every file in it gets the
-# same time stamp (see NormalizeTimestamps.cmake).
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt DESTINATION .)
+# The release archive: Ombrel-<version>-win32.zip, which unpacks into a
+# folder Ombrel-<version>/ with the module, ufhost and the install text, and
+# CPack's own SHA-256 checksum file beside it. Its bytes are reproducible:
+# every file in it gets the same time stamp (see NormalizeTimestamps.cmake).
+#
+# The install text takes the project's version and Windows line endings, so
+# that every editor on Windows shows its lines.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${CMAKE_BINARY_DIR}/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/INSTALL.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Ombrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME "Ombrel-${PROJECT_VERSION}-win32")
+# The folder inside: the files' prefix in the package, not the archive's name.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGING_INSTALL_PREFIX "/Ombrel-${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalizeTimestamps.cmake)
 include(CPack)

@@ -15,6 +15,7 @@
 #define ombrel_fileno fileno
 #endif
 
+#include "calendar/day_number.h"
 #include "calendar/ymd.h"
 #include "calendar/ymd_from_day.h"
 #include "tools/hostside/host_call.h"
@@ -31,6 +32,14 @@ std::string_view TrimDate(std::string_view line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     return line;
+}
+
+// Whether the decode gives this valid date back: everywhere in the
+// round-trip range but the ten days the reform dropped, which decode as the
+// ten after them.
+bool DecodesAsWritten(const Ymd& date) {
+    const bool dropped = date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
+    return date.year >= kRoundTripFirstYear && date.year <= kRoundTripLastYear && !dropped;
 }
 
 }  // namespace
@@ -93,11 +102,12 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             continue;
         }
         if (function.result == ValueKind::Date) {
-            // A date that comes back unchanged prints as it was parsed; only a
-            // moved one needs the decode.
+            // A date that comes back unchanged prints as it was parsed, where
+            // the host's decode is known to give it back; any other needs the
+            // decode.
             char formatted[kFormattedDateSize];
             const std::int32_t result = records.ResultDate();
-            const Ymd shown = dates && result == argument ? parsed : YmdFromDay(result);
+            const Ymd shown = dates && result == argument && DecodesAsWritten(parsed) ? parsed : YmdFromDay(result);
             writer.Line(std::string_view(formatted, FormatYmd(shown, formatted)), ending);
         } else {
             const char* result = records.ResultString();
