@@ -82,7 +82,7 @@ private:
     std::size_t at_ = 0;
 };
 
-FormulaValue ParseDate(Scanner& scanner) {
+FormulaValue ParseDate(Scanner& scanner, const DateFormat& format) {
     FormulaValue value{ValueKind::Date, 0, 0, ""};
     if (scanner.Peek() == 'D') {
         // Date(y, m, d)
@@ -105,18 +105,20 @@ FormulaValue ParseDate(Scanner& scanner) {
         return value;
     }
     const std::string_view word = scanner.Word();
-    const auto date = ParseDateText(word);
+    const auto date = ParseDateText(word, format);
     if (!date) {
-        if (const auto why = WhyNoSuchDate(word)) throw UsageError("no such date: '" + std::string(word) + "': " + *why);
-        throw UsageError("not a date (YYYY-MM-DD or Date(y, m, d)): '" + std::string(word) + "'");
+        if (const auto why = WhyNoSuchDate(word, format)) {
+            throw UsageError("no such date: '" + std::string(word) + "': " + *why);
+        }
+        throw UsageError("not a date (" + format.Described() + " or Date(y, m, d)): '" + std::string(word) + "'");
     }
     value.date = *date;
     return value;
 }
 
-FormulaValue ParseValue(Scanner& scanner, ValueKind kind) {
+FormulaValue ParseValue(Scanner& scanner, ValueKind kind, const DateFormat& format) {
     switch (kind) {
-    case ValueKind::Date: return ParseDate(scanner);
+    case ValueKind::Date: return ParseDate(scanner, format);
     case ValueKind::String: {
         const auto text = scanner.Quoted();
         if (!text) throw UsageError("a String argument is written in double quotes");
@@ -132,7 +134,7 @@ FormulaValue ParseValue(Scanner& scanner, ValueKind kind) {
 
 }  // namespace
 
-FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session) {
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format) {
     Scanner scanner(text);
     const std::string name(scanner.Identifier());
     if (name.empty()) throw UsageError("a call is written NAME(ARGUMENT, ...)");
@@ -144,7 +146,7 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (scanner.Peek() == ')') throw UsageError(takes + ", not " + std::to_string(i));
         if (i > 0 && !scanner.Take(',')) throw UsageError("expected ',' after argument " + std::to_string(i));
-        call.arguments.push_back(ParseValue(scanner, kinds[i]));
+        call.arguments.push_back(ParseValue(scanner, kinds[i], format));
     }
     if (scanner.Peek() == ',') throw UsageError(takes + ", not more");
     if (!scanner.Take(')')) throw UsageError("expected ')' after argument " + std::to_string(kinds.size()));
@@ -152,7 +154,7 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     return call;
 }
 
-std::string Evaluate(const FormulaCall& call, const ModuleSession& session) {
+std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format) {
     hostside::HostCall records(static_cast<int>(call.arguments.size()));
     // Strings go in buffers of their own, which the function may rewrite.
     std::vector<std::vector<char>> buffers;
@@ -174,7 +176,7 @@ std::string Evaluate(const FormulaCall& call, const ModuleSession& session) {
         throw CallFailed(call.function->name, session.ErrorText(records.Block()));
     }
     switch (call.function->result) {
-    case ValueKind::Date: return FormatDate(records.ResultDate());
+    case ValueKind::Date: return FormatDate(records.ResultDate(), format);
     case ValueKind::String: return records.ResultString() == nullptr ? "" : records.ResultString();
     case ValueKind::Number: break;
     }

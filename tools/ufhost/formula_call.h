@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/ufhost/date_format.h"
 #include "tools/ufhost/module_session.h"
 
 namespace ombrel::ufhost {
@@ -26,9 +27,11 @@ struct FormulaCall {
 
 // Throws UsageError for an unknown function, a wrong number or kind of
 // arguments, or a malformed literal.
-FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session);
+// Date literals are written in `format` or as Date(y, m, d).
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format);
 
-// The result as text; throws CallFailed with the module's error text.
-std::string Evaluate(const FormulaCall& call, const ModuleSession& session);
+// The result as text, a Date in `format`; throws CallFailed with the
+// module's error text.
+std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format);
 
 }  // namespace ombrel::ufhost

@@ -10,24 +10,6 @@
 
 namespace ombrel::ufhost {
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads an unsigned run of at most `most` digits at `at`.
-std::optional<long> Digits(std::string_view text, std::size_t& at, std::size_t most) {
-    const std::size_t start = at;
-    long value = 0;
-    while (at < text.size() && IsDigit(text[at]) && at - start < most) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-    }
-    if (at == start) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
 std::optional<std::int32_t> DateFromParts(long year, long month, long day) {
     if (year == 0 || year < INT16_MIN || year > INT16_MAX || month < 0 || month > 12 || day < 0 || day > 31) {
         return std::nullopt;
@@ -39,40 +21,6 @@ std::optional<std::int32_t> DateFromParts(long year, long month, long day) {
 }
 
 namespace {
-
-struct DateParts {
-    long year;   // cppcheck-suppress unusedStructMember
-    long month;  // cppcheck-suppress unusedStructMember
-    long day;    // cppcheck-suppress unusedStructMember
-};
-
-// The three numbers of "YYYY-MM-DD", or nothing when the text has another shape.
-std::optional<DateParts> SplitDateText(std::string_view text) {
-    // The usual shape first, ten characters "YYYY-MM-DD", read at once.
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        unsigned digits[8];
-        bool all = true;
-        constexpr int kAt[] = {0, 1, 2, 3, 5, 6, 8, 9};
-        for (int i = 0; i < 8; ++i) {
-            digits[i] = static_cast<unsigned char>(text[static_cast<std::size_t>(kAt[i])]) - unsigned{'0'};
-            all = all && digits[i] <= 9;
-        }
-        if (all) {
-            return DateParts{static_cast<long>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]),
-                             static_cast<long>(digits[4] * 10 + digits[5]), static_cast<long>(digits[6] * 10 + digits[7])};
-        }
-    }
-    std::size_t at = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    at += negative ? 1 : 0;
-    const auto year = Digits(text, at, 6);
-    if (!year || at >= text.size() || text[at++] != '-') return std::nullopt;
-    const auto month = Digits(text, at, 2);
-    if (!month || at >= text.size() || text[at++] != '-') return std::nullopt;
-    const auto day = Digits(text, at, 2);
-    if (!day || at != text.size()) return std::nullopt;
-    return DateParts{negative ? -*year : *year, *month, *day};
-}
 
 constexpr const char* kMonthNames[] = {"",       "January", "February", "March",     "April",   "May",     "June",
                                        "July",   "August",  "September", "October", "November", "December"};
@@ -105,14 +53,14 @@ char* PutNumber(char* out, unsigned n, int width) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseDateText(std::string_view text) {
-    const auto parts = SplitDateText(text);
+std::optional<std::int32_t> ParseDateText(std::string_view text, const DateFormat& format) {
+    const auto parts = format.Split(text);
     if (!parts) return std::nullopt;
     return DateFromParts(parts->year, parts->month, parts->day);
 }
 
-std::optional<ParsedDate> ParseDateWithParts(std::string_view text) {
-    const auto parts = SplitDateText(text);
+std::optional<ParsedDate> ParseDateWithParts(std::string_view text, const DateFormat& format) {
+    const auto parts = format.Split(text);
     if (!parts) return std::nullopt;
     const auto dayNumber = DateFromParts(parts->year, parts->month, parts->day);
     if (!dayNumber) return std::nullopt;
@@ -134,8 +82,8 @@ std::string WhyNotADate(long year, long month, long day) {
     return "the calendar has no such day";
 }
 
-std::optional<std::string> WhyNoSuchDate(std::string_view text) {
-    const auto parts = SplitDateText(text);
+std::optional<std::string> WhyNoSuchDate(std::string_view text, const DateFormat& format) {
+    const auto parts = format.Split(text);
     if (!parts) return std::nullopt;
     return WhyNotADate(parts->year, parts->month, parts->day);
 }
@@ -151,9 +99,10 @@ std::size_t FormatYmd(const Ymd& date, char* out) {
     return static_cast<std::size_t>(out - start);
 }
 
-std::string FormatDate(std::int32_t dayNumber) {
-    char text[kFormattedDateSize];
-    return std::string(text, FormatYmd(YmdFromDay(dayNumber), text));
+std::string FormatDate(std::int32_t dayNumber, const DateFormat& format) {
+    std::string text;
+    format.Write(YmdFromDay(dayNumber), text);
+    return text;
 }
 
 std::optional<double> ParseNumberText(std::string_view text) {

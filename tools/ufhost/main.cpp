@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tools/hostside/module_path.h"
+#include "tools/ufhost/date_format.h"
 #include "tools/ufhost/formula_call.h"
 #include "tools/ufhost/literals.h"
 #include "tools/ufhost/map_command.h"
@@ -77,14 +78,14 @@ int List(const ModuleSession& session) {
     return 0;
 }
 
-int Call(const ModuleSession& session, const std::string& expression) {
-    const FormulaCall call = ParseFormulaCall(expression, session);
-    Write(stdout, Evaluate(call, session) + "\n");
+int Call(const ModuleSession& session, const std::string& expression, const DateFormat& format) {
+    const FormulaCall call = ParseFormulaCall(expression, session, format);
+    Write(stdout, Evaluate(call, session, format) + "\n");
     return 0;
 }
 
 int Map(const ModuleSession& session, const std::string& name, const std::string& numberText, const std::string& file,
-        bool quiet) {
+        bool quiet, const DateFormat& format) {
     const CatalogueFunction& function = session.Function(name);
     const auto& kinds = function.arguments;
     if (kinds.size() != 2 || kinds[0] == ValueKind::Number || kinds[1] != ValueKind::Number ||
@@ -93,7 +94,7 @@ int Map(const ModuleSession& session, const std::string& name, const std::string
     }
     const auto number = ParseNumberText(numberText);
     if (!number) throw UsageError("not a number: '" + numberText + "'");
-    MapInput input{ombrel_fileno(stdin), -1, quiet};
+    MapInput input{ombrel_fileno(stdin), -1, quiet, &format};
     int opened = -1;
     if (!file.empty() && file != "-") {
         opened = ombrel_open(file.c_str(), ombrel_read_only);
@@ -132,7 +133,7 @@ constexpr const char* kCommands[] = {"list", "call", "map"};
 std::optional<std::string> UnknownCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--module") {
+        if (word == "--module" || word == "--date-format") {
             ++i;  // its value
             continue;
         }
@@ -159,13 +160,17 @@ int Run(int argc, char** argv) {
         app.add_option("--module", modulePath, "The module to load (default: the one beside this program)");
     bool quiet = false;
     app.add_flag("--quiet", quiet, "map shows no progress and no summary");
+    std::string datePattern = "%Y-%m-%d";
+    app.add_option("--date-format", datePattern,
+                   "How Dates are written, read and printed: %Y, %m and %d with literal characters between, "
+                   "such as %d/%m/%Y (default: %Y-%m-%d)");
     app.require_subcommand(1, 1);
 
     CLI::App* list = app.add_subcommand("list", "Show the module's version and its catalogue of functions");
     CLI::App* call = app.add_subcommand("call", "Call one function: ufhost call 'DateTo2000(1950-06-15, 50)'");
     std::string expression;
     call->add_option("expression", expression,
-                     "NAME(ARGUMENT, ...): a Date as YYYY-MM-DD or Date(y, m, d), a Number in any form strtod "
+                     "NAME(ARGUMENT, ...): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a Number in any form strtod "
                      "reads (50, 49.99, 1e10, nan), a String in double quotes with \\\" \\\\ \\t escapes")
         ->required();
     CLI::App* map = app.add_subcommand(
@@ -174,7 +179,8 @@ int Run(int argc, char** argv) {
     std::string function;
     std::string numberText;
     std::string file;
-    map->add_option("function", function, "DateTo2000 (lines are YYYY-MM-DD dates) or DTSTo2000")->required();
+    map->add_option("function", function, "DateTo2000 (lines are dates, YYYY-MM-DD or in --date-format) or DTSTo2000")
+        ->required();
     map->add_option("number", numberText, "The Number argument: 50 for the cutoff year 1950")->required();
     map->add_option("file", file, "The input (default: standard input)");
     // The options of ufhost itself are taken after the command too.
@@ -202,6 +208,9 @@ int Run(int argc, char** argv) {
     }
 
     try {
+        std::string why;
+        const auto format = DateFormat::Compile(datePattern, why);
+        if (!format) throw UsageError(why);
         const std::string path = ModuleToLoad(modulePath, module->count() > 0);
         std::optional<ModuleSession> session;
         try {
@@ -214,8 +223,8 @@ int Run(int argc, char** argv) {
         int status = 0;
         try {
             if (*list) status = List(*session);
-            if (*call) status = Call(*session, expression);
-            if (*map) status = Map(*session, function, numberText, file, quiet);
+            if (*call) status = Call(*session, expression, *format);
+            if (*map) status = Map(*session, function, numberText, file, quiet, *format);
         } catch (...) {
             session->EndJob(kJobId);
             throw;

@@ -59,6 +59,8 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     Progress progress(errors, output, input.size, input.quiet);
     std::int64_t lineNumber = 0;
     std::int64_t failures = 0;
+    const bool iso = input.format->Pattern() == DateFormat::Iso().Pattern();
+    std::string formattedText;
 
     // A failing line is written unchanged, and its report follows at once.
     const auto fail = [&](std::string_view line, std::string_view ending, const std::string& why) {
@@ -81,12 +83,12 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
         std::int32_t argument = 0;
         if (dates) {
             const std::string_view word = TrimDate(line);
-            const auto date = ParseDateWithParts(word);
+            const auto date = ParseDateWithParts(word, *input.format);
             if (!date) {
-                const auto why = WhyNoSuchDate(word);
+                const auto why = WhyNoSuchDate(word, *input.format);
                 fail(line, ending,
                      why ? "no such date: " + ShownLine(line) + ": " + *why
-                         : "not a date (YYYY-MM-DD): " + ShownLine(line));
+                         : "not a date (" + input.format->Described() + "): " + ShownLine(line));
                 continue;
             }
             parsed = date->parts;
@@ -105,10 +107,16 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             // A date that comes back unchanged prints as it was parsed, where
             // the host's decode is known to give it back; any other needs the
             // decode.
-            char formatted[kFormattedDateSize];
             const std::int32_t result = records.ResultDate();
             const Ymd shown = dates && result == argument && DecodesAsWritten(parsed) ? parsed : YmdFromDay(result);
-            writer.Line(std::string_view(formatted, FormatYmd(shown, formatted)), ending);
+            if (iso) {
+                char formatted[kFormattedDateSize];
+                writer.Line(std::string_view(formatted, FormatYmd(shown, formatted)), ending);
+            } else {
+                formattedText.clear();
+                input.format->Write(shown, formattedText);
+                writer.Line(formattedText, ending);
+            }
         } else {
             const char* result = records.ResultString();
             writer.Line(result == nullptr ? std::string_view() : std::string_view(result), ending);
