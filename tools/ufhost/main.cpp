@@ -84,8 +84,14 @@ int Call(const ModuleSession& session, const std::string& expression, const Date
     return 0;
 }
 
+struct ColumnChoice {
+    std::size_t column;
+    std::string delimiter;
+    bool header;
+};
+
 int Map(const ModuleSession& session, const std::string& name, const std::string& numberText, const std::string& file,
-        bool quiet, const DateFormat& format) {
+        bool quiet, const DateFormat& format, const ColumnChoice& columns) {
     const CatalogueFunction& function = session.Function(name);
     const auto& kinds = function.arguments;
     if (kinds.size() != 2 || kinds[0] == ValueKind::Number || kinds[1] != ValueKind::Number ||
@@ -94,7 +100,13 @@ int Map(const ModuleSession& session, const std::string& name, const std::string
     }
     const auto number = ParseNumberText(numberText);
     if (!number) throw UsageError("not a number: '" + numberText + "'");
-    MapInput input{ombrel_fileno(stdin), -1, quiet, &format};
+    // A tab may be given as itself or as \t.
+    const std::string delimiter = columns.delimiter == "\\t" ? "\t" : columns.delimiter;
+    if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
+        throw UsageError("--delimiter takes one character other than a quote, CR or LF");
+    }
+    if (columns.header && columns.column == 0) throw UsageError("--header goes with --column");
+    MapInput input{ombrel_fileno(stdin), -1, quiet, &format, columns.column, delimiter[0], columns.header};
     int opened = -1;
     if (!file.empty() && file != "-") {
         opened = ombrel_open(file.c_str(), ombrel_read_only);
@@ -133,7 +145,7 @@ constexpr const char* kCommands[] = {"list", "call", "map"};
 std::optional<std::string> UnknownCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--module" || word == "--date-format") {
+        if (word == "--module" || word == "--date-format" || word == "--column" || word == "--delimiter") {
             ++i;  // its value
             continue;
         }
@@ -183,6 +195,11 @@ int Run(int argc, char** argv) {
         ->required();
     map->add_option("number", numberText, "The Number argument: 50 for the cutoff year 1950")->required();
     map->add_option("file", file, "The input (default: standard input)");
+    ColumnChoice columns{0, ",", false};
+    map->add_option("--column", columns.column, "Rewrite only this field of each CSV record, counted from 1 (RFC 4180)")
+        ->check(CLI::PositiveNumber);
+    map->add_option("--delimiter", columns.delimiter, "The CSV field delimiter (default: ,); \\t for a tab");
+    map->add_flag("--header", columns.header, "The first CSV record passes through untouched");
     // The options of ufhost itself are taken after the command too.
     for (CLI::App* command : {list, call, map}) command->fallthrough();
 
@@ -224,7 +241,7 @@ int Run(int argc, char** argv) {
         try {
             if (*list) status = List(*session);
             if (*call) status = Call(*session, expression, *format);
-            if (*map) status = Map(*session, function, numberText, file, quiet, *format);
+            if (*map) status = Map(*session, function, numberText, file, quiet, *format, columns);
         } catch (...) {
             session->EndJob(kJobId);
             throw;

@@ -19,6 +19,7 @@
 #include "calendar/ymd.h"
 #include "calendar/ymd_from_day.h"
 #include "tools/hostside/host_call.h"
+#include "tools/ufhost/csv_record.h"
 #include "tools/ufhost/line_stream.h"
 #include "tools/ufhost/literals.h"
 #include "tools/ufhost/output.h"
@@ -40,6 +41,108 @@ std::string_view TrimDate(std::string_view line) {
 bool DecodesAsWritten(const Ymd& date) {
     const bool dropped = date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
     return date.year >= kRoundTripFirstYear && date.year <= kRoundTripLastYear && !dropped;
+}
+
+// The function on one value, as map hands it over: a Date parsed in the
+// format (blanks around it allowed) or a String as it stands. The result as
+// text, or false with the reason in `why`.
+bool Apply(const ModuleSession& session, const CatalogueFunction& function, const DateFormat& format,
+           hostside::HostCall& records, std::string_view value, std::string& result, std::string& why) {
+    // The host's string buffer: it must outlive the call, so it stands out here.
+    std::vector<char> text;  // cppcheck-suppress variableScope
+    if (function.arguments.front() == ValueKind::Date) {
+        const std::string_view word = TrimDate(value);
+        const auto date = ParseDateText(word, format);
+        if (!date) {
+            const auto reason = WhyNoSuchDate(word, format);
+            why = reason ? "no such date: " + ShownLine(value) + ": " + *reason
+                         : "not a date (" + format.Described() + "): " + ShownLine(value);
+            return false;
+        }
+        records.SetDate(1, *date);
+    } else {
+        text.assign(value.begin(), value.end());
+        text.push_back('\0');
+        records.SetString(1, text.data());
+    }
+    if (function.entry(records.Block()) != 0) {
+        why = function.name + " failed: " + session.ErrorText(records.Block());
+        return false;
+    }
+    if (function.result == ValueKind::Date) {
+        result = FormatDate(records.ResultDate(), format);
+    } else {
+        const char* string = records.ResultString();
+        result = string == nullptr ? "" : string;
+    }
+    return true;
+}
+
+// map --column: the records of a CSV stream, the chosen field of each
+// rewritten and every other byte written as it came: other fields, quotes,
+// a UTF-8 byte-order mark, the record endings. A record whose quoted field
+// runs on holds the lines it spans. A failing record is written unchanged
+// and reported with its number.
+void MapColumn(const ModuleSession& session, const CatalogueFunction& function, const MapInput& input,
+               LineReader& reader, BlockWriter& writer, Progress& progress, hostside::HostCall& records,
+               std::int64_t& recordCount, std::int64_t& failures) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::string record;  // the record's bytes, the endings of lines inside a quoted field included
+    std::vector<CsvField> fields;
+    std::string result;
+    std::string why;
+    std::string rewritten;
+    std::int64_t lines = 0;
+    const auto fail = [&](std::string_view ending, const std::string& reason) {
+        writer.Line(record, ending);
+        writer.Flush();
+        progress.Message("record " + std::to_string(recordCount) + ": " + reason);
+        ++failures;
+    };
+    std::string_view line;
+    std::string_view ending;
+    bool more = true;
+    while (more) {
+        more = reader.Next(line, ending);
+        if (!more && record.empty()) break;
+        if (more) {
+            record.append(line);
+            progress.Update(++lines, reader.Consumed());
+        }
+        // A byte-order mark before the first record is no part of its first field.
+        const std::size_t start = recordCount == 0 && record.rfind(kByteOrderMark, 0) == 0 ? kByteOrderMark.size() : 0;
+        const std::string_view fieldsText = std::string_view(record).substr(start);
+        const CsvScan scan = ScanCsvRecord(fieldsText, input.delimiter, fields);
+        if (scan == CsvScan::kOpenQuote && more && !ending.empty()) {
+            record.append(ending);  // the quoted field holds this line's ending
+            continue;
+        }
+        ++recordCount;
+        if (!more) ending = std::string_view();
+        if (scan == CsvScan::kOpenQuote) {
+            fail(ending, "a quoted field has no closing quote");
+        } else if (input.header && recordCount == 1) {
+            writer.Line(record, ending);
+        } else if (record.find('\0') != std::string::npos) {
+            fail(ending, "holds a NUL byte, which no String or Date can");
+        } else if (scan == CsvScan::kStrayText) {
+            fail(ending, "text after a quoted field's closing quote");
+        } else if (input.column > fields.size()) {
+            fail(ending, "has no column " + std::to_string(input.column) + " (it has " + std::to_string(fields.size()) +
+                             ")");
+        } else {
+            const CsvField& field = fields[input.column - 1];
+            if (!Apply(session, function, *input.format, records, CsvValue(fieldsText, field), result, why)) {
+                fail(ending, why);
+            } else {
+                rewritten.assign(record, 0, start + field.begin);
+                AppendCsvField(rewritten, result, input.delimiter, field.quoted);
+                rewritten.append(fieldsText.substr(field.end));
+                writer.Line(rewritten, ending);
+            }
+        }
+        record.clear();
+    }
 }
 
 }  // namespace
@@ -72,6 +175,18 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
 
     std::string_view line;
     std::string_view ending;
+    if (input.column > 0) {
+        std::int64_t recordCount = 0;
+        MapColumn(session, function, input, reader, writer, progress, records, recordCount, failures);
+        writer.Flush();
+        int status = failures > 0 ? 1 : 0;
+        if (reader.ReadError() != 0) {
+            progress.Message("cannot read the input: " + SystemReason(reader.ReadError()));
+            status = 1;
+        }
+        progress.Finish(recordCount, failures);
+        return status;
+    }
     while (reader.Next(line, ending)) {
         ++lineNumber;
         progress.Update(lineNumber, reader.Consumed());

@@ -15,6 +15,9 @@ struct MapInput {
     std::int64_t size;         // bytes, or -1 when not known
     bool quiet;                // no progress and no summary
     const DateFormat* format;  // how Date lines are written, read and printed
+    std::size_t column;        // a CSV field counted from 1, or 0 for whole lines
+    char delimiter;            // between CSV fields
+    bool header;               // the first CSV record passes through untouched
 };
 
 // Each line is the first argument (a Date in the format, or a date-time string
