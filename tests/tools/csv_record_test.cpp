@@ -14,7 +14,11 @@ std::vector<std::string> Values(std::string_view record, char delimiter, CsvScan
     std::vector<CsvField> fields;
     EXPECT_EQ(ScanCsvRecord(record, delimiter, fields), expected) << record;
     std::vector<std::string> values;
-    for (const CsvField& field : fields) values.push_back(CsvValue(record, field));
+    std::string value;
+    for (const CsvField& field : fields) {
+        CsvValue(record, field, value);
+        values.push_back(value);
+    }
     return values;
 }
 

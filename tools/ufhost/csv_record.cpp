@@ -33,19 +33,24 @@ CsvScan ScanCsvRecord(std::string_view record, char delimiter, std::vector<CsvFi
     }
 }
 
-std::string CsvValue(std::string_view record, const CsvField& field) {
+void CsvValue(std::string_view record, const CsvField& field, std::string& value) {
     const std::string_view bytes = record.substr(field.begin, field.end - field.begin);
-    if (!field.quoted) return std::string(bytes);
-    std::string value;
+    value.clear();
+    if (!field.quoted) {
+        value.append(bytes);
+        return;
+    }
     for (std::size_t i = 1; i + 1 < bytes.size(); ++i) {
         value += bytes[i];
         if (bytes[i] == '"') ++i;  // the second of a doubled quote
     }
-    return value;
 }
 
 void AppendCsvField(std::string& out, std::string_view value, char delimiter, bool quoted) {
-    const bool needsQuotes = quoted || value.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
+    bool needsQuotes = quoted;
+    for (const char c : value) {
+        needsQuotes = needsQuotes || c == delimiter || c == '"' || c == '\r' || c == '\n';
+    }
     if (!needsQuotes) {
         out.append(value);
         return;

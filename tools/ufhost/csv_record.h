@@ -29,7 +29,8 @@ CsvScan ScanCsvRecord(std::string_view record, char delimiter, std::vector<CsvFi
 
 // A field's value: the bytes, or for a quoted field what stands between the
 // quotes with each doubled quote made one.
-std::string CsvValue(std::string_view record, const CsvField& field);
+// Into `value`, whose storage is reused from record to record.
+void CsvValue(std::string_view record, const CsvField& field, std::string& value);
 
 // A value written as a field: in quotes, quotes doubled, when `quoted` or
 // when the value holds the delimiter, a quote, CR or LF; else as it stands.

@@ -46,10 +46,10 @@ bool DecodesAsWritten(const Ymd& date) {
 // The function on one value, as map hands it over: a Date parsed in the
 // format (blanks around it allowed) or a String as it stands. The result as
 // text, or false with the reason in `why`.
+// `text` is the host's string buffer, reused from call to call.
 bool Apply(const ModuleSession& session, const CatalogueFunction& function, const DateFormat& format,
-           hostside::HostCall& records, std::string_view value, std::string& result, std::string& why) {
-    // The host's string buffer: it must outlive the call, so it stands out here.
-    std::vector<char> text;  // cppcheck-suppress variableScope
+           hostside::HostCall& records, std::string_view value, std::vector<char>& text, std::string& result,
+           std::string& why) {
     if (function.arguments.front() == ValueKind::Date) {
         const std::string_view word = TrimDate(value);
         const auto date = ParseDateText(word, format);
@@ -92,6 +92,8 @@ void MapColumn(const ModuleSession& session, const CatalogueFunction& function, 
     std::string result;
     std::string why;
     std::string rewritten;
+    std::string value;
+    std::vector<char> text;
     std::int64_t lines = 0;
     const auto fail = [&](std::string_view ending, const std::string& reason) {
         writer.Line(record, ending);
@@ -132,7 +134,8 @@ void MapColumn(const ModuleSession& session, const CatalogueFunction& function, 
                              ")");
         } else {
             const CsvField& field = fields[input.column - 1];
-            if (!Apply(session, function, *input.format, records, CsvValue(fieldsText, field), result, why)) {
+            CsvValue(fieldsText, field, value);
+            if (!Apply(session, function, *input.format, records, value, text, result, why)) {
                 fail(ending, why);
             } else {
                 rewritten.assign(record, 0, start + field.begin);
