@@ -5,16 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(_WIN32)
-#include <io.h>
-#define ombrel_isatty _isatty
-#define ombrel_fileno _fileno
-#else
-#include <unistd.h>
-#define ombrel_isatty isatty
-#define ombrel_fileno fileno
-#endif
-
 #include "calendar/day_number.h"
 #include "calendar/ymd.h"
 #include "calendar/ymd_from_day.h"
@@ -24,6 +14,7 @@
 #include "tools/ufhost/literals.h"
 #include "tools/ufhost/output.h"
 #include "tools/ufhost/progress.h"
+#include "tools/ufhost/terminal.h"
 
 namespace ombrel::ufhost {
 
@@ -156,7 +147,7 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     hostside::HostCall records(2);
     records.SetNumber(2, number);
     std::vector<char> text;  // the host's string buffer for each line
-    BlockWriter writer(output, ombrel_isatty(ombrel_fileno(output)) != 0);
+    BlockWriter writer(output, IsTerminal(output));
     // A reader of our output waits for it while we wait for input: hand over
     // what is done first.
     LineReader reader(input.descriptor, [&writer] {
@@ -167,6 +158,19 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     std::int64_t failures = 0;
     const bool iso = input.format->Pattern() == DateFormat::Iso().Pattern();
     std::string formattedText;
+
+    // The end of either kind of run: what is left written, a read error
+    // reported, the summary shown; the exit status.
+    const auto finish = [&](std::int64_t units) {
+        writer.Flush();
+        int status = failures > 0 ? 1 : 0;
+        if (reader.ReadError() != 0) {
+            progress.Message("cannot read the input: " + SystemReason(reader.ReadError()));
+            status = 1;
+        }
+        progress.Finish(units, failures);
+        return status;
+    };
 
     // A failing line is written unchanged, and its report follows at once.
     const auto fail = [&](std::string_view line, std::string_view ending, const std::string& why) {
@@ -181,14 +185,7 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     if (input.column > 0) {
         std::int64_t recordCount = 0;
         MapColumn(session, function, input, reader, writer, progress, records, recordCount, failures);
-        writer.Flush();
-        int status = failures > 0 ? 1 : 0;
-        if (reader.ReadError() != 0) {
-            progress.Message("cannot read the input: " + SystemReason(reader.ReadError()));
-            status = 1;
-        }
-        progress.Finish(recordCount, failures);
-        return status;
+        return finish(recordCount);
     }
     while (reader.Next(line, ending)) {
         ++lineNumber;
@@ -240,14 +237,7 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             writer.Line(result == nullptr ? std::string_view() : std::string_view(result), ending);
         }
     }
-    writer.Flush();
-    int status = failures > 0 ? 1 : 0;
-    if (reader.ReadError() != 0) {
-        progress.Message("cannot read the input: " + SystemReason(reader.ReadError()));
-        status = 1;
-    }
-    progress.Finish(lineNumber, failures);
-    return status;
+    return finish(lineNumber);
 }
 
 }  // namespace ombrel::ufhost

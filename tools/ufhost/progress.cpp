@@ -1,41 +1,13 @@
 #include "tools/ufhost/progress.h"
 
-#include <sys/stat.h>
-
-#if defined(_WIN32)
-#include <io.h>
-#define ombrel_isatty _isatty
-#define ombrel_fileno _fileno
-#else
-#include <unistd.h>
-#define ombrel_isatty isatty
-#define ombrel_fileno fileno
-#endif
-
 #include "tools/ufhost/output.h"
+#include "tools/ufhost/terminal.h"
 
 namespace ombrel::ufhost {
 
-namespace {
-
-// Whether both streams are terminals, and the same one.
-bool SameTerminal(std::FILE* a, std::FILE* b) {
-    if (ombrel_isatty(ombrel_fileno(a)) == 0 || ombrel_isatty(ombrel_fileno(b)) == 0) return false;
-#if defined(_WIN32)
-    return true;  // one console per process
-#else
-    struct stat first {};
-    struct stat second {};
-    return fstat(fileno(a), &first) == 0 && fstat(fileno(b), &second) == 0 && first.st_rdev == second.st_rdev;
-#endif
-}
-
-}  // namespace
-
 Progress::Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet)
     : errors_(errors),
-      terminal_(!quiet && ombrel_isatty(ombrel_fileno(errors)) != 0 && !SameTerminal(errors, output) ? errors
-                                                                                                       : nullptr),
+      terminal_(!quiet && IsTerminal(errors) && !SameTerminal(errors, output) ? errors : nullptr),
       totalBytes_(totalBytes) {}
 
 void Progress::Clear() {
