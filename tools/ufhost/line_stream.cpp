@@ -97,13 +97,14 @@ bool LineReader::Refill() {
     return true;
 }
 
-BlockWriter::BlockWriter(std::FILE* stream, bool eachLine) : stream_(stream), eachLine_(eachLine) {
-    buffer_.reserve(2 * kBlock);
-}
+BlockWriter::BlockWriter(std::FILE* stream, bool eachLine)
+    : stream_(stream), eachLine_(eachLine), buffer_(2 * kBlock) {}
+
+void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece); }
 
 void BlockWriter::Flush() {
-    Write(stream_, buffer_);
-    buffer_.clear();
+    Write(stream_, std::string_view(buffer_.data(), used_));
+    used_ = 0;
     if (std::fflush(stream_) != 0) throw OutputFailed(errno);
 }
 

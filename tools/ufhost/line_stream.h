@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace ombrel::ufhost {
 
@@ -50,19 +52,35 @@ public:
     ~BlockWriter() = default;
 
     void Line(std::string_view text, std::string_view ending) {
-        buffer_.append(text);
-        buffer_.append(ending);
-        if (eachLine_ || buffer_.size() >= kBlock) Flush();
+        Put(text);
+        Put(ending);
+        if (eachLine_ || used_ >= kBlock) Flush();
     }
-    bool Pending() const { return !buffer_.empty(); }
+    bool Pending() const { return used_ != 0; }
     // Writes what is gathered and flushes the stream; OutputFailed if it cannot.
     void Flush();
 
 private:
+    // The block is flushed once it reaches kBlock, so there is room for one
+    // more piece of up to kBlock bytes; a longer one goes out on its own.
+    void Put(std::string_view piece) {
+        if (piece.size() > kBlock) {
+            Flush();
+            WriteAlone(piece);
+            return;
+        }
+        // An empty piece (a last line's missing ending) may have no data at all.
+        if (piece.empty()) return;
+        std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
+        used_ += piece.size();
+    }
+    void WriteAlone(std::string_view piece);
+
     static constexpr std::size_t kBlock = 1 << 20;
     std::FILE* stream_;
     bool eachLine_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 // A line as error messages show it: quoted, control bytes escaped, and cut

@@ -89,6 +89,22 @@ std::optional<std::string> WhyNoSuchDate(std::string_view text, const DateFormat
 }
 
 std::size_t FormatYmd(const Ymd& date, char* out) {
+    // Years 0 to 9999 with a valid month and day, as nearly every date is:
+    // the ten characters at once.
+    if (date.year >= 0 && date.year <= 9999 && date.month <= 12 && date.day <= 31) {
+        const auto year = static_cast<unsigned>(date.year);
+        out[0] = static_cast<char>('0' + year / 1000);
+        out[1] = static_cast<char>('0' + year / 100 % 10);
+        out[2] = static_cast<char>('0' + year / 10 % 10);
+        out[3] = static_cast<char>('0' + year % 10);
+        out[4] = '-';
+        out[5] = static_cast<char>('0' + date.month / 10);
+        out[6] = static_cast<char>('0' + date.month % 10);
+        out[7] = '-';
+        out[8] = static_cast<char>('0' + date.day / 10);
+        out[9] = static_cast<char>('0' + date.day % 10);
+        return 10;
+    }
     char* const start = out;
     if (date.year < 0) *out++ = '-';
     out = PutNumber(out, static_cast<unsigned>(date.year < 0 ? -date.year : date.year), 4);
