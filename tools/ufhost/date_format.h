@@ -28,7 +28,8 @@ public:
     static std::optional<DateFormat> Compile(std::string_view pattern, std::string& why);
     static const DateFormat& Iso();
 
-    const std::string& Pattern() const { return pattern_; }
+    // Whether this is the default, %Y-%m-%d, which has quick paths.
+    bool IsIso() const { return iso_; }
     // As messages name it: "YYYY-MM-DD" for the default, else the pattern.
     std::string Described() const { return iso_ ? "YYYY-MM-DD" : pattern_; }
 

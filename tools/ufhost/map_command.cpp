@@ -34,6 +34,14 @@ bool DecodesAsWritten(const Ymd& date) {
     return date.year >= kRoundTripFirstYear && date.year <= kRoundTripLastYear && !dropped;
 }
 
+// Why a value that should be a Date is none: no such date, with the
+// reason, or not of the format's shape. `shown` is the text as it stands.
+std::string DateProblem(std::string_view shown, std::string_view word, const DateFormat& format) {
+    const auto reason = WhyNoSuchDate(word, format);
+    return reason ? "no such date: " + ShownLine(shown) + ": " + *reason
+                  : "not a date (" + format.Described() + "): " + ShownLine(shown);
+}
+
 // The function on one value, as map hands it over: a Date parsed in the
 // format (blanks around it allowed) or a String as it stands. The result as
 // text, or false with the reason in `why`.
@@ -45,9 +53,7 @@ bool Apply(const ModuleSession& session, const CatalogueFunction& function, cons
         const std::string_view word = TrimDate(value);
         const auto date = ParseDateText(word, format);
         if (!date) {
-            const auto reason = WhyNoSuchDate(word, format);
-            why = reason ? "no such date: " + ShownLine(value) + ": " + *reason
-                         : "not a date (" + format.Described() + "): " + ShownLine(value);
+            why = DateProblem(value, word, format);
             return false;
         }
         records.SetDate(1, *date);
@@ -156,7 +162,7 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     Progress progress(errors, output, input.size, input.quiet);
     std::int64_t lineNumber = 0;
     std::int64_t failures = 0;
-    const bool iso = input.format->Pattern() == DateFormat::Iso().Pattern();
+    const bool iso = input.format->IsIso();
     std::string formattedText;
 
     // The end of either kind of run: what is left written, a read error
@@ -200,10 +206,7 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             const std::string_view word = TrimDate(line);
             const auto date = ParseDateWithParts(word, *input.format);
             if (!date) {
-                const auto why = WhyNoSuchDate(word, *input.format);
-                fail(line, ending,
-                     why ? "no such date: " + ShownLine(line) + ": " + *why
-                         : "not a date (" + input.format->Described() + "): " + ShownLine(line));
+                fail(line, ending, DateProblem(line, word, *input.format));
                 continue;
             }
             parsed = date->parts;
