@@ -1,5 +1,6 @@
 #include "tools/ufhost/line_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -36,31 +37,25 @@ long ReadSome(int descriptor, char* into, std::size_t most) {
 LineReader::LineReader(int descriptor, std::function<void()> beforeWaiting)
     : descriptor_(descriptor), beforeWaiting_(std::move(beforeWaiting)) {}
 
-bool LineReader::Next(std::string_view& text, std::string_view& ending) {
+bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& ending) {
     for (;;) {
-        const char* start = data_.data() + at_;
-        const std::size_t newline = std::string_view(data_).find('\n', at_);
-        if (newline != std::string_view::npos) {
-            std::size_t length = newline - at_;
-            const bool crlf = length > 0 && start[length - 1] == '\r';
-            length -= crlf ? 1 : 0;
-            text = std::string_view(start, length);
-            ending = std::string_view(start + length, crlf ? 2 : 1);
-            at_ += length + ending.size();
-            consumed_ += static_cast<std::int64_t>(length + ending.size());
-            return true;
-        }
-        if (!Refill()) {
-            // Refill moved what was left to the front of the buffer.
-            if (at_ == data_.size()) return false;
-            // The last line, without an ending: a lone "\r" at its end is its own.
-            text = std::string_view(data_.data() + at_, data_.size() - at_);
-            ending = std::string_view();
-            consumed_ += static_cast<std::int64_t>(text.size());
-            at_ = data_.size();
+        if (!Refill()) break;
+        if (FindLineEnd()) {
+            TakeLine(searchFrom_, text, ending);
             return true;
         }
     }
+    // Refill moved what was left to the front of the buffer.
+    if (at_ == size_) return false;
+    // The last line, without an ending: a lone "\r" at its end is its own.
+    text = std::string_view(data_.get() + at_, size_ - at_);
+    ending = std::string_view();
+    consumed_ += static_cast<std::int64_t>(text.size());
+    at_ = size_;
+    searchFrom_ = size_;
+    lineHoldsNul_ = pendingNul_;
+    pendingNul_ = false;
+    return true;
 }
 
 bool LineReader::InputReady() const {
@@ -82,23 +77,36 @@ bool LineReader::InputReady() const {
 
 bool LineReader::Refill() {
     if (ended_) return false;
-    data_.erase(0, at_);
+    // What is left of the buffer, the start of a line, moves to its front;
+    // the buffer grows only for a line that does not fit beside a chunk.
+    const std::size_t kept = size_ - at_;
+    if (capacity_ < kept + kChunk) {
+        const std::size_t capacity = std::max(2 * kChunk, 2 * kept);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (kept != 0) std::memcpy(grown.get(), data_.get() + at_, kept);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    } else if (kept != 0 && at_ != 0) {
+        std::memmove(data_.get(), data_.get() + at_, kept);
+    }
+    searchFrom_ -= at_;
     at_ = 0;
+    size_ = kept;
     if (beforeWaiting_ && !InputReady()) beforeWaiting_();
-    const std::size_t kept = data_.size();
-    data_.resize(kept + kChunk);
-    const long got = ReadSome(descriptor_, data_.data() + kept, kChunk);
-    data_.resize(kept + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    const long got = ReadSome(descriptor_, data_.get() + size_, capacity_ - size_);
     if (got <= 0) {
         ended_ = true;
         error_ = got < 0 ? errno : 0;
         return false;
     }
+    size_ += static_cast<std::size_t>(got);
     return true;
 }
 
 BlockWriter::BlockWriter(std::FILE* stream, bool eachLine)
-    : stream_(stream), eachLine_(eachLine), buffer_(2 * kBlock) {}
+    // Below kBlock before each line, then at most kBlock of text, or
+    // kInPlace, and two bytes of ending.
+    : stream_(stream), eachLine_(eachLine), buffer_(2 * kBlock + kInPlace) {}
 
 void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece); }
 

@@ -4,11 +4,13 @@
 // output sees each result as soon as its line has arrived.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <string>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,20 +24,86 @@ public:
     // The next line: its text without the ending, and the ending itself
     // ("\n", "\r\n", or empty for a last line without one). False at the end
     // of the input, or when reading failed (ReadError() then says why).
-    bool Next(std::string_view& text, std::string_view& ending);
+    // The views hold until the next call.
+    bool Next(std::string_view& text, std::string_view& ending) {
+        if (!FindLineEnd()) return NextAfterRefill(text, ending);
+        TakeLine(searchFrom_, text, ending);
+        return true;
+    }
+    // Whether the line that Next gave last holds a NUL byte.
+    bool HoldsNul() const { return lineHoldsNul_; }
 
     std::int64_t Consumed() const { return consumed_; }
     // errno of a failed read, or 0.
     int ReadError() const { return error_; }
 
 private:
+    // Moves searchFrom_ to the next newline and returns true, or to the end
+    // of the data and returns false; notes a NUL byte on the way. Eight bytes
+    // at a time: lines are short, and a libc call for each costs more than
+    // the scan.
+    bool FindLineEnd() {
+        static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        constexpr std::uint64_t kNewlines = kOnes * '\n';
+        const char* const data = data_.get();
+        std::size_t at = searchFrom_;
+        for (;;) {
+            while (size_ - at >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, data + at, sizeof word);
+                const std::uint64_t newlines = word ^ kNewlines;
+                // The high bit of each zero byte, of either word, and maybe of
+                // bytes above one: the lowest set bit is a true one.
+                const std::uint64_t hits = (((newlines - kOnes) & ~newlines) | ((word - kOnes) & ~word)) & kHighs;
+                if (hits != 0) {
+                    at += static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+                    break;
+                }
+                at += 8;
+            }
+            while (at != size_ && data[at] != '\n' && data[at] != '\0') ++at;
+            if (at == size_) {
+                searchFrom_ = at;
+                return false;
+            }
+            if (data[at] == '\n') {
+                searchFrom_ = at;
+                return true;
+            }
+            pendingNul_ = true;
+            ++at;
+        }
+    }
+    // The line from at_ to the newline at `newline`, which is taken.
+    void TakeLine(std::size_t newline, std::string_view& text, std::string_view& ending) {
+        const char* start = data_.get() + at_;
+        std::size_t length = newline - at_;
+        const bool crlf = length > 0 && start[length - 1] == '\r';
+        length -= crlf ? 1 : 0;
+        text = std::string_view(start, length);
+        ending = std::string_view(start + length, crlf ? 2 : 1);
+        const std::size_t taken = newline + 1 - at_;
+        at_ = newline + 1;
+        searchFrom_ = at_;
+        consumed_ += static_cast<std::int64_t>(taken);
+        lineHoldsNul_ = pendingNul_;
+        pendingNul_ = false;
+    }
+    bool NextAfterRefill(std::string_view& text, std::string_view& ending);
     bool Refill();
     bool InputReady() const;
 
     int descriptor_;
     std::function<void()> beforeWaiting_;
-    std::string data_;
-    std::size_t at_ = 0;
+    std::unique_ptr<char[]> data_;  // capacity_ bytes, of which size_ read
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+    std::size_t at_ = 0;          // where the next line starts
+    std::size_t searchFrom_ = 0;  // how far that line is known to hold no newline
+    bool pendingNul_ = false;     // whether that far it holds a NUL
+    bool lineHoldsNul_ = false;
     std::int64_t consumed_ = 0;
     bool ended_ = false;
     int error_ = 0;
@@ -53,8 +121,15 @@ public:
 
     void Line(std::string_view text, std::string_view ending) {
         Put(text);
-        Put(ending);
-        if (eachLine_ || used_ >= kBlock) Flush();
+        EndLine(ending);
+    }
+    // A line written in place: up to kInPlace bytes at Room(), then
+    // EndLine(ending) once `length` of them are written.
+    static constexpr std::size_t kInPlace = 64;
+    char* Room() { return buffer_.data() + used_; }
+    void EndLine(std::size_t length, std::string_view ending) {
+        used_ += length;
+        EndLine(ending);
     }
     bool Pending() const { return used_ != 0; }
     // Writes what is gathered and flushes the stream; OutputFailed if it cannot.
@@ -62,7 +137,8 @@ public:
 
 private:
     // The block is flushed once it reaches kBlock, so there is room for one
-    // more piece of up to kBlock bytes; a longer one goes out on its own.
+    // more piece of up to kBlock bytes and an ending; a longer one goes out
+    // on its own.
     void Put(std::string_view piece) {
         if (piece.size() > kBlock) {
             Flush();
@@ -75,6 +151,18 @@ private:
         used_ += piece.size();
     }
     void WriteAlone(std::string_view piece);
+    // The ending, "\n", "\r\n" or none, stored byte by byte: cheaper than a copy.
+    void EndLine(std::string_view ending) {
+        char* const out = buffer_.data() + used_;
+        if (ending.size() == 1) {
+            out[0] = ending[0];
+        } else if (ending.size() == 2) {
+            out[0] = ending[0];
+            out[1] = ending[1];
+        }
+        used_ += ending.size();
+        if (eachLine_ || used_ >= kBlock) Flush();
+    }
 
     static constexpr std::size_t kBlock = 1 << 20;
     std::FILE* stream_;

@@ -1,8 +1,10 @@
 #include "tools/ufhost/literals.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "calendar/checked_day_from_ymd.h"
 #include "calendar/day_number.h"
@@ -90,19 +92,23 @@ std::optional<std::string> WhyNoSuchDate(std::string_view text, const DateFormat
 
 std::size_t FormatYmd(const Ymd& date, char* out) {
     // Years 0 to 9999 with a valid month and day, as nearly every date is:
-    // the ten characters at once.
+    // the ten characters at once, two digits at a time.
     if (date.year >= 0 && date.year <= 9999 && date.month <= 12 && date.day <= 31) {
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (std::size_t i = 0; i < 100; ++i) {
+                pairs[2 * i] = static_cast<char>('0' + i / 10);
+                pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
         const auto year = static_cast<unsigned>(date.year);
-        out[0] = static_cast<char>('0' + year / 1000);
-        out[1] = static_cast<char>('0' + year / 100 % 10);
-        out[2] = static_cast<char>('0' + year / 10 % 10);
-        out[3] = static_cast<char>('0' + year % 10);
+        std::memcpy(out, &kPairs[2 * (year / 100)], 2);
+        std::memcpy(out + 2, &kPairs[2 * (year % 100)], 2);
         out[4] = '-';
-        out[5] = static_cast<char>('0' + date.month / 10);
-        out[6] = static_cast<char>('0' + date.month % 10);
+        std::memcpy(out + 5, &kPairs[2 * date.month], 2);
         out[7] = '-';
-        out[8] = static_cast<char>('0' + date.day / 10);
-        out[9] = static_cast<char>('0' + date.day % 10);
+        std::memcpy(out + 8, &kPairs[2 * date.day], 2);
         return 10;
     }
     char* const start = out;

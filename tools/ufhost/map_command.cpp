@@ -196,25 +196,29 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
     while (reader.Next(line, ending)) {
         ++lineNumber;
         progress.Update(lineNumber, reader.Consumed());
-        if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+        // A date read at once holds no NUL; any other line is looked at.
+        ParsedDate date{};
+        const bool quick = dates && iso && ReadQuickIsoDate(line, date);
+        if (!quick && reader.HoldsNul()) {
             fail(line, ending, "holds a NUL byte, which no String or Date can: " + ShownLine(line));
             continue;
         }
-        Ymd parsed{};
-        std::int32_t argument = 0;
         if (dates) {
-            const std::string_view word = TrimDate(line);
-            const auto date = ParseDateWithParts(word, *input.format);
-            if (!date) {
-                fail(line, ending, DateProblem(line, word, *input.format));
-                continue;
+            if (!quick) {
+                const std::string_view word = TrimDate(line);
+                const auto parsed = ParseDateWithParts(word, *input.format);
+                if (!parsed) {
+                    fail(line, ending, DateProblem(line, word, *input.format));
+                    continue;
+                }
+                date = *parsed;
             }
-            parsed = date->parts;
-            argument = date->dayNumber;
-            records.SetDate(1, argument);
+            records.SetDate(1, date.dayNumber);
         } else {
-            text.assign(line.begin(), line.end());
-            text.push_back('\0');
+            // The host's own copy of the line, with its terminator.
+            if (text.size() <= line.size()) text.resize(line.size() + 1);
+            if (!line.empty()) std::memcpy(text.data(), line.data(), line.size());
+            text[line.size()] = '\0';
             records.SetString(1, text.data());
         }
         if (function.entry(records.Block()) != 0) {
@@ -226,10 +230,11 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
             // the host's decode is known to give it back; any other needs the
             // decode.
             const std::int32_t result = records.ResultDate();
-            const Ymd shown = dates && result == argument && DecodesAsWritten(parsed) ? parsed : YmdFromDay(result);
+            const Ymd shown = dates && result == date.dayNumber && DecodesAsWritten(date.parts) ? date.parts
+                                                                                              : YmdFromDay(result);
             if (iso) {
-                char formatted[kFormattedDateSize];
-                writer.Line(std::string_view(formatted, FormatYmd(shown, formatted)), ending);
+                static_assert(kFormattedDateSize <= BlockWriter::kInPlace);
+                writer.EndLine(FormatYmd(shown, writer.Room()), ending);
             } else {
                 formattedText.clear();
                 input.format->Write(shown, formattedText);
