@@ -56,9 +56,24 @@ std::int32_t ReadLeadingYear(const char* text) noexcept {
 }
 
 DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept {
-    const std::int32_t year = ReadLeadingYear(text);
-    if (year == 0) {
-        return DateTimeStringMove::kNoYear;
+    // Nearly every date-time string starts with a digit other than 0: its
+    // year is not 0, and it lies in 1900-1999 only as "19" and two more
+    // digits. Those are the only characters read, each after the one before
+    // it, so nothing past the terminator is. Any other start, a 0, white
+    // space or a sign, takes the general reading, which can give no year in
+    // 1900-1999 (the first of the four characters is not a digit from 1 on)
+    // but may give none at all.
+    std::int32_t year = 0;
+    if (text[0] >= '1' && text[0] <= '9') {
+        if (text[0] != '1' || text[1] != '9' || !IsDigit(text[2]) || !IsDigit(text[3])) {
+            return DateTimeStringMove::kStays;
+        }
+        year = 1900 + (text[2] - '0') * 10 + (text[3] - '0');
+    } else {
+        year = ReadLeadingYear(text);
+        if (year == 0) {
+            return DateTimeStringMove::kNoYear;
+        }
     }
     if (!YearMovesFor(year, number)) {
         return DateTimeStringMove::kStays;

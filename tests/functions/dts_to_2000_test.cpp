@@ -1,6 +1,7 @@
 // DTSTo2000 through call blocks laid out as the host lays them out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "records/error_index.h"
 #include "tests/support/guarded_page.h"
 #include "tests/support/patterned_call.h"
+#include "tests/support/plain_cutoff.h"
 
 namespace ombrel {
 namespace {
@@ -108,6 +110,51 @@ TEST(DTSTo2000, ReadsNothingPastTheTerminator) {
         EXPECT_EQ(outcome.code, std::string(text).find_first_of("123456789") == std::string::npos ? -1 : 0) << text;
     }
     EXPECT_EQ(Call(page.PlaceAtEnd("1950"), 5000.0).text, "2050");
+}
+
+// Every text of up to five characters from digits, blanks, signs and a
+// letter, against the C library's reading of its first four characters and
+// the plain cutoff rule: the quick start and the general one agree with it.
+TEST(DTSTo2000, AgreesWithStrtolOnEveryShortText) {
+    const std::string alphabet = "01259 \t+-x";
+    const double kNumbers[] = {5000.0, 9900.0, -99.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 1e300};
+    long tried = 0;
+    long moved = 0;
+    std::string text;
+    // Each count names a text: its digits in base alphabet.size(), with
+    // `length` characters.
+    for (std::size_t length = 0; length <= 5; ++length) {
+        std::size_t texts = 1;
+        for (std::size_t i = 0; i < length; ++i) texts *= alphabet.size();
+        for (std::size_t code = 0; code < texts; ++code) {
+            text.clear();
+            for (std::size_t rest = code, i = 0; i < length; ++i, rest /= alphabet.size()) {
+                text += alphabet[rest % alphabet.size()];
+            }
+            char four[5] = {};
+            text.copy(four, 4);
+            const auto year = static_cast<std::int32_t>(std::strtol(four, nullptr, 10));
+            for (const double number : kNumbers) {
+                std::vector<char> buffer(text.begin(), text.end());
+                buffer.push_back('\0');
+                const DateTimeStringMove move = MoveDateTimeStringTo2000(buffer.data(), number);
+                const bool moves = year != 0 && test_support::PlainYearMoves(year, number);
+                const DateTimeStringMove expected = year == 0 ? DateTimeStringMove::kNoYear
+                                                    : moves   ? DateTimeStringMove::kMoved
+                                                              : DateTimeStringMove::kStays;
+                ASSERT_EQ(move, expected) << '"' << text << "\" with " << number;
+                const std::string after(buffer.data());
+                ASSERT_EQ(after, moves ? "20" + text.substr(2) : text) << '"' << text << "\" with " << number;
+                ++tried;
+                moved += moves ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(tried, 111111L * 6);
+    // "19" and two digits from 0, 1, 2, 5, 9, and maybe a fifth character
+    // (11 texts for each year): 25 years move under 9900, 16 under 5000
+    // (1900-1950), 1900 alone under -99, 0 and 1e300, none under NaN.
+    EXPECT_EQ(moved, 11L * (25 + 16 + 1 + 1 + 1));
 }
 
 TEST(DTSTo2000, MissingArgumentsFailWithTheirOwnIndex) {
