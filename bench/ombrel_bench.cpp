@@ -2,7 +2,10 @@
 // the fastest known integer calendar algorithms. Every measured function is
 // called through a pointer, so that none is inlined into its loop. Each
 // figure is the median of ten or more rounds; the ratios come from the same
-// run. Run by `make bench`; nothing here is a test.
+// run, whose rounds of all benchmarks are interleaved at random, so that a
+// change in the machine's speed during the run (common on a shared virtual
+// machine) falls on each benchmark alike. Run by `make bench`; nothing here
+// is a test.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -269,7 +272,13 @@ int main(int argc, char** argv) {
     add("DTSTo2000", DTSTo2000Entry);
     add("UFStartJob+UFEndJob", JobStartAndEnd)->Arg(10)->Arg(1000)->Arg(100000);
 
-    benchmark::Initialize(&argc, argv);
+    // Interleaving first; the command line may still turn it off.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
