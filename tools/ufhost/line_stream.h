@@ -51,7 +51,7 @@ private:
         std::size_t at = searchFrom_;
         for (;;) {
             while (size_ - at >= 8) {
-                std::uint64_t word;
+                std::uint64_t word = 0;
                 std::memcpy(&word, data + at, sizeof word);
                 const std::uint64_t newlines = word ^ kNewlines;
                 // The high bit of each zero byte, of either word, and maybe of

@@ -102,13 +102,14 @@ std::size_t FormatYmd(const Ymd& date, char* out) {
             }
             return pairs;
         }();
+        const auto pair = [](unsigned n) { return &kPairs[std::size_t{2} * n]; };  // n in [0, 99]
         const auto year = static_cast<unsigned>(date.year);
-        std::memcpy(out, &kPairs[2 * (year / 100)], 2);
-        std::memcpy(out + 2, &kPairs[2 * (year % 100)], 2);
+        std::memcpy(out, pair(year / 100), 2);
+        std::memcpy(out + 2, pair(year % 100), 2);
         out[4] = '-';
-        std::memcpy(out + 5, &kPairs[2 * date.month], 2);
+        std::memcpy(out + 5, pair(date.month), 2);
         out[7] = '-';
-        std::memcpy(out + 8, &kPairs[2 * date.day], 2);
+        std::memcpy(out + 8, pair(date.day), 2);
         return 10;
     }
     char* const start = out;

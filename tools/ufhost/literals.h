@@ -48,8 +48,8 @@ inline bool ReadQuickIsoDate(std::string_view text, ParsedDate& out) {
     // "YYYY-MM-" as one word, "DD" as another; each digit byte is 0x30-0x39:
     // its high half 3, and still 3 after adding 6. (A byte that carries on
     // adding 6 has a high half of F, and fails the first test anyway.)
-    std::uint64_t head;
-    std::uint16_t tail;
+    std::uint64_t head = 0;
+    std::uint16_t tail = 0;
     std::memcpy(&head, text.data(), sizeof head);
     std::memcpy(&tail, text.data() + 8, sizeof tail);
     constexpr std::uint64_t kDigits = 0x00FFFF00FFFFFFFF;  // bytes 0-3, 5 and 6
