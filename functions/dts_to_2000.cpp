@@ -18,23 +18,15 @@ constexpr bool IsSpace(char c) noexcept {
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// The digits from text[at] on, up to the fourth character, added to value.
-// Each character is read only once the one before it was a digit, so nothing
-// past the terminator is read. Four characters give at most 9999: no
-// overflow.
-constexpr std::int32_t DigitsFrom(const char* text, int at, std::int32_t value) noexcept {
-    while (at < kYearCharacters && IsDigit(text[at])) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-    }
-    return value;
-}
+}  // namespace
 
-// Leading white space and a sign: out of line, since hardly any date-time
-// string has them and the quick path keeps its registers.
-[[gnu::noinline]] std::int32_t ReadSpacedOrSignedYear(const char* text) noexcept {
+// Out of line: MoveDateTimeStringTo2000 reads the usual start itself, and
+// this fuller reading would crowd its registers.
+[[gnu::noinline]] std::int32_t ReadLeadingYear(const char* text) noexcept {
     // Each loop stops at the terminator, which is neither space, sign nor
-    // digit, and the next one starts on that same character.
+    // digit, and the next one starts on that same character; the digits
+    // are read only while the one before was a digit. Four characters give
+    // at most 9999: no overflow.
     int at = 0;
     while (at < kYearCharacters && IsSpace(text[at])) {
         ++at;
@@ -44,15 +36,12 @@ constexpr std::int32_t DigitsFrom(const char* text, int at, std::int32_t value) 
         negative = text[at] == '-';
         ++at;
     }
-    const std::int32_t value = DigitsFrom(text, at, 0);
+    std::int32_t value = 0;
+    while (at < kYearCharacters && IsDigit(text[at])) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
     return negative ? -value : value;
-}
-
-}  // namespace
-
-std::int32_t ReadLeadingYear(const char* text) noexcept {
-    // Nearly every date-time string starts with its digits.
-    return IsDigit(text[0]) ? DigitsFrom(text, 0, 0) : ReadSpacedOrSignedYear(text);
 }
 
 DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept {
