@@ -1,12 +1,13 @@
-// ufhost's quick forms for dates, each against the general form that it
-// stands in for: reading "YYYY-MM-DD" at once against the format's own
-// reading and the calendar's validation, and printing it at once against the
-// format's own writer.
+// ufhost's quick forms for dates, each against a plain form: reading
+// "YYYY-MM-DD" at once against the text's numbers read one by one and the
+// calendar's validation, and printing it at once against the format's own
+// writer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "calendar/checked_day_from_ymd.h"
 #include "tools/ufhost/date_format.h"
 #include "tools/ufhost/literals.h"
 
@@ -19,8 +20,19 @@ std::string IsoText(int year, int month, int day) {
     return text;
 }
 
-// Whenever the quick read takes a text, it gives what the full read gives.
+// Whenever the quick read takes a text, it gives what the full read gives,
+// and what the text's numbers read plainly and validated by the calendar
+// give (the full read of such a text shares the quick split).
 void ExpectSameAsFullRead(const std::string& text, const ParsedDate& quick) {
+    const long year = std::stol(text.substr(0, 4));
+    const long month = std::stol(text.substr(5, 2));
+    const long day = std::stol(text.substr(8, 2));
+    EXPECT_EQ(quick.parts.year, year) << text;
+    EXPECT_EQ(quick.parts.month, month) << text;
+    EXPECT_EQ(quick.parts.day, day) << text;
+    EXPECT_EQ(quick.dayNumber, CheckedDayFromYmd(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
+                                                 static_cast<std::uint16_t>(day)))
+        << text;
     const auto full = ParseDateWithParts(text, DateFormat::Iso());
     ASSERT_TRUE(full.has_value()) << text;
     EXPECT_EQ(quick.dayNumber, full->dayNumber) << text;

@@ -4,7 +4,10 @@
 // pattern, the year with at least four digits, month and day with two.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,22 +48,37 @@ public:
     // The date in this shape, appended to `out`.
     void Write(const Ymd& date, std::string& out) const;
 
-private:
     // "YYYY-MM-DD" exactly, ten characters, read at once: nearly every line
     // of a large file of dates has this shape.
     static std::optional<DateParts> SplitIsoAtOnce(std::string_view text) {
-        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-        unsigned digits[8];
-        bool all = true;
-        constexpr std::size_t kAt[] = {0, 1, 2, 3, 5, 6, 8, 9};
-        for (std::size_t i = 0; i < 8; ++i) {
-            digits[i] = static_cast<unsigned char>(text[kAt[i]]) - unsigned{'0'};
-            all = all && digits[i] <= 9;
-        }
-        if (!all) return std::nullopt;
-        return DateParts{static_cast<long>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]),
-                         static_cast<long>(digits[4] * 10 + digits[5]), static_cast<long>(digits[6] * 10 + digits[7])};
+        static_assert(std::endian::native == std::endian::little, "the text's first byte is the word's lowest");
+        if (text.size() != 10) return std::nullopt;
+        // "YYYY-MM-" as one word, "DD" as another; each digit byte is
+        // 0x30-0x39: its high half 3, and still 3 after adding 6. (A byte
+        // that carries on adding 6 has a high half of F, and fails the first
+        // test anyway.)
+        std::uint64_t head = 0;
+        std::uint16_t tail = 0;
+        std::memcpy(&head, text.data(), sizeof head);
+        std::memcpy(&tail, text.data() + 8, sizeof tail);
+        constexpr std::uint64_t kDigits = 0x00FFFF00FFFFFFFF;  // bytes 0-3, 5 and 6
+        constexpr std::uint64_t kDashes = 0x2D00002D00000000;  // bytes 4 and 7
+        constexpr std::uint64_t kHighs = 0xF0F0F0F0F0F0F0F0 & kDigits;
+        constexpr std::uint64_t kThrees = 0x3030303030303030 & kDigits;
+        constexpr std::uint64_t kSixes = 0x0606060606060606 & kDigits;
+        const bool digits = (head & kHighs) == kThrees && ((head + kSixes) & kHighs) == kThrees &&
+                            (tail & 0xF0F0) == 0x3030 && ((tail + 0x0606) & 0xF0F0) == 0x3030;
+        if (!digits || (head & ~kDigits) != kDashes) return std::nullopt;
+        // Pairs of digits, then the year's two pairs: no lane carries into
+        // the next, as each holds at most 99, then 9999.
+        std::uint64_t pairs = head & 0x000F0F000F0F0F0F;
+        pairs = (pairs * 10 + (pairs >> 8)) & 0x0000FF0000FF00FF;  // bytes 0, 2: the year's pairs; byte 5: the month
+        return DateParts{static_cast<long>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)),  // [0, 9999]
+                         static_cast<long>(pairs >> 40),                                   // [0, 99]
+                         static_cast<long>((tail & 0x0F) * 10 + ((tail >> 8) & 0x0F))};     // [0, 99]
     }
+
+private:
     std::optional<DateParts> SplitBySteps(std::string_view text) const;
 
     enum class Piece { Year, Month, Day, Literal };

@@ -1,9 +1,7 @@
 // The literals a user writes for formula values, and how results print.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,30 +41,11 @@ std::optional<ParsedDate> ParseDateWithParts(std::string_view text, const DateFo
 // February goes the long way. False for any text that this does not read,
 // which ParseDateWithParts then does.
 inline bool ReadQuickIsoDate(std::string_view text, ParsedDate& out) {
-    static_assert(std::endian::native == std::endian::little, "the text's first byte is the word's lowest");
-    if (text.size() != 10) return false;
-    // "YYYY-MM-" as one word, "DD" as another; each digit byte is 0x30-0x39:
-    // its high half 3, and still 3 after adding 6. (A byte that carries on
-    // adding 6 has a high half of F, and fails the first test anyway.)
-    std::uint64_t head = 0;
-    std::uint16_t tail = 0;
-    std::memcpy(&head, text.data(), sizeof head);
-    std::memcpy(&tail, text.data() + 8, sizeof tail);
-    constexpr std::uint64_t kDigits = 0x00FFFF00FFFFFFFF;  // bytes 0-3, 5 and 6
-    constexpr std::uint64_t kDashes = 0x2D00002D00000000;  // bytes 4 and 7
-    constexpr std::uint64_t kHighs = 0xF0F0F0F0F0F0F0F0 & kDigits;
-    constexpr std::uint64_t kThrees = 0x3030303030303030 & kDigits;
-    constexpr std::uint64_t kSixes = 0x0606060606060606 & kDigits;
-    const bool digits = (head & kHighs) == kThrees && ((head + kSixes) & kHighs) == kThrees &&
-                        (tail & 0xF0F0) == 0x3030 && ((tail + 0x0606) & 0xF0F0) == 0x3030;
-    if (!digits || (head & ~kDigits) != kDashes) return false;
-    // Pairs of digits, then the year's two pairs: no lane carries into the
-    // next, as each holds at most 99, then 9999.
-    std::uint64_t pairs = head & 0x000F0F000F0F0F0F;
-    pairs = (pairs * 10 + (pairs >> 8)) & 0x0000FF0000FF00FF;  // bytes 0, 2: the year's pairs; byte 5: the month
-    const auto year = static_cast<unsigned>(((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)));  // [0, 9999]
-    const auto month = static_cast<unsigned>(pairs >> 40);                                     // [0, 99]
-    const unsigned day = (tail & 0x0F) * 10 + ((tail >> 8) & 0x0F);                            // [0, 99]
+    const auto parts = DateFormat::SplitIsoAtOnce(text);
+    if (!parts) return false;
+    const auto year = static_cast<unsigned>(parts->year);    // [0, 9999]
+    const auto month = static_cast<unsigned>(parts->month);  // [0, 99]
+    const auto day = static_cast<unsigned>(parts->day);      // [0, 99]
     // Days 29 and 30 are in every month but February, 31 in seven months
     // (a bit for each); February's 29th depends on the year.
     constexpr unsigned kLongMonths =
