@@ -42,6 +42,16 @@ std::string DateProblem(std::string_view shown, std::string_view word, const Dat
                   : "not a date (" + format.Described() + "): " + ShownLine(shown);
 }
 
+// A failing line or record ("line 4", "record 2") is written unchanged, and
+// its report follows at once, after the output before it.
+void WriteFailed(BlockWriter& writer, Progress& progress, std::string_view text, std::string_view ending,
+                 const std::string& where, const std::string& why, std::int64_t& failures) {
+    writer.Line(text, ending);
+    writer.Flush();
+    progress.Message(where + ": " + why);
+    ++failures;
+}
+
 // The function on one value, as map hands it over: a Date parsed in the
 // format (blanks around it allowed) or a String as it stands. The result as
 // text, or false with the reason in `why`.
@@ -93,10 +103,7 @@ void MapColumn(const ModuleSession& session, const CatalogueFunction& function, 
     std::vector<char> text;
     std::int64_t lines = 0;
     const auto fail = [&](std::string_view ending, const std::string& reason) {
-        writer.Line(record, ending);
-        writer.Flush();
-        progress.Message("record " + std::to_string(recordCount) + ": " + reason);
-        ++failures;
+        WriteFailed(writer, progress, record, ending, "record " + std::to_string(recordCount), reason, failures);
     };
     std::string_view line;
     std::string_view ending;
@@ -178,12 +185,8 @@ int RunMap(const ModuleSession& session, const CatalogueFunction& function, doub
         return status;
     };
 
-    // A failing line is written unchanged, and its report follows at once.
     const auto fail = [&](std::string_view line, std::string_view ending, const std::string& why) {
-        writer.Line(line, ending);
-        writer.Flush();
-        progress.Message("line " + std::to_string(lineNumber) + ": " + why);
-        ++failures;
+        WriteFailed(writer, progress, line, ending, "line " + std::to_string(lineNumber), why, failures);
     };
 
     std::string_view line;
