@@ -50,11 +50,7 @@ bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& endin
     // The last line, without an ending: a lone "\r" at its end is its own.
     text = std::string_view(data_.get() + at_, size_ - at_);
     ending = std::string_view();
-    consumed_ += static_cast<std::int64_t>(text.size());
-    at_ = size_;
-    searchFrom_ = size_;
-    lineHoldsNul_ = pendingNul_;
-    pendingNul_ = false;
+    MoveToNextLine(size_);
     return true;
 }
 

@@ -84,10 +84,13 @@ private:
         length -= crlf ? 1 : 0;
         text = std::string_view(start, length);
         ending = std::string_view(start + length, crlf ? 2 : 1);
-        const std::size_t taken = newline + 1 - at_;
-        at_ = newline + 1;
-        searchFrom_ = at_;
-        consumed_ += static_cast<std::int64_t>(taken);
+        MoveToNextLine(newline + 1);
+    }
+    // The line given out ends before `next`, where the next line starts.
+    void MoveToNextLine(std::size_t next) {
+        consumed_ += static_cast<std::int64_t>(next - at_);
+        at_ = next;
+        searchFrom_ = next;
         lineHoldsNul_ = pendingNul_;
         pendingNul_ = false;
     }
