@@ -1,11 +1,12 @@
 #include "tools/ufhost/formula_call.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
-#include "tools/hostside/host_call.h"
-#include "tools/ufhost/literals.h"
+#include "tools/ufhost/number_text.h"
+#include "tools/ufhost/value_converter.h"
 #include "tools/ufhost/usage_error.h"
 
 namespace ombrel::ufhost {
@@ -82,54 +83,30 @@ private:
     std::size_t at_ = 0;
 };
 
-FormulaValue ParseDate(Scanner& scanner, const DateFormat& format) {
-    FormulaValue value{ValueKind::Date, 0, 0, ""};
-    if (scanner.Peek() == 'D') {
-        // Date(y, m, d)
-        if (scanner.Identifier() != "Date" || !scanner.Take('(')) throw UsageError("malformed Date literal");
-        long parts[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0 && !scanner.Take(',')) throw UsageError("Date(year, month, day) takes three numbers");
-            const std::string word(scanner.Word());
-            char* end = nullptr;
-            parts[i] = std::strtol(word.c_str(), &end, 10);
-            if (word.empty() || *end != '\0') throw UsageError("malformed Date literal: '" + word + "'");
-        }
-        if (!scanner.Take(')')) throw UsageError("Date(year, month, day) takes three numbers");
-        const auto date = DateFromParts(parts[0], parts[1], parts[2]);
-        if (!date) {
-            throw UsageError("no such date: Date(" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) +
-                             ", " + std::to_string(parts[2]) + "): " + WhyNotADate(parts[0], parts[1], parts[2]));
-        }
-        value.date = *date;
-        return value;
+// A Date argument's text: as written, or Date(y, m, d) written in the format.
+std::string ParseDate(Scanner& scanner, const DateFormat& format) {
+    if (scanner.Peek() != 'D') return std::string(scanner.Word());
+    if (scanner.Identifier() != "Date" || !scanner.Take('(')) throw UsageError("malformed Date literal");
+    long parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && !scanner.Take(',')) throw UsageError("Date(year, month, day) takes three numbers");
+        const std::string word(scanner.Word());
+        char* end = nullptr;
+        errno = 0;
+        parts[i] = std::strtol(word.c_str(), &end, 10);
+        if (word.empty() || *end != '\0' || errno == ERANGE) throw UsageError("malformed Date literal: '" + word + "'");
     }
-    const std::string_view word = scanner.Word();
-    const auto date = ParseDateText(word, format);
-    if (!date) {
-        if (const auto why = WhyNoSuchDate(word, format)) {
-            throw UsageError("no such date: '" + std::string(word) + "': " + *why);
-        }
-        throw UsageError("not a date (" + format.Described() + " or Date(y, m, d)): '" + std::string(word) + "'");
+    if (!scanner.Take(')')) throw UsageError("Date(year, month, day) takes three numbers");
+    const std::string literal =
+        "Date(" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " + std::to_string(parts[2]) + ")";
+    if (!DateFromParts(parts[0], parts[1], parts[2])) {
+        throw UsageError(literal + ": no such date: " + WhyNotADate(parts[0], parts[1], parts[2]));
     }
-    value.date = *date;
-    return value;
-}
-
-FormulaValue ParseValue(Scanner& scanner, ValueKind kind, const DateFormat& format) {
-    switch (kind) {
-    case ValueKind::Date: return ParseDate(scanner, format);
-    case ValueKind::String: {
-        const auto text = scanner.Quoted();
-        if (!text) throw UsageError("a String argument is written in double quotes");
-        return {ValueKind::String, 0, 0, *text};
-    }
-    case ValueKind::Number: break;
-    }
-    const std::string_view word = scanner.Word();
-    const auto number = ParseNumberText(word);
-    if (!number) throw UsageError("not a number: '" + std::string(word) + "'");
-    return {ValueKind::Number, 0, *number, ""};
+    std::string text;
+    const Ymd date{static_cast<std::int16_t>(parts[0]), static_cast<std::uint16_t>(parts[1]),
+                   static_cast<std::uint16_t>(parts[2])};
+    if (!format.Write(date, text)) throw UsageError(literal + ": cannot be written in " + format.Described());
+    return text;
 }
 
 }  // namespace
@@ -138,49 +115,51 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     Scanner scanner(text);
     const std::string name(scanner.Identifier());
     if (name.empty()) throw UsageError("a call is written NAME(ARGUMENT, ...)");
-    FormulaCall call{&session.Function(name), {}};
-    const std::vector<ValueKind>& kinds = call.function->arguments;
-    const std::string takes =
-        name + " takes " + std::to_string(kinds.size()) + " argument" + (kinds.size() == 1 ? "" : "s");
-    if (!scanner.Take('(')) throw UsageError("a call is written NAME(ARGUMENT, ...)");
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (scanner.Peek() == ')') throw UsageError(takes + ", not " + std::to_string(i));
-        if (i > 0 && !scanner.Take(',')) throw UsageError("expected ',' after argument " + std::to_string(i));
-        call.arguments.push_back(ParseValue(scanner, kinds[i], format));
+    FormulaCall call{&session.Function(name), "", 0};
+    const CatalogueFunction& function = *call.function;
+    if (!ValueConverter::MapsValues(function)) {
+        throw UsageError("ufhost calls functions of (Date or String, Number); " + name + " is not one");
     }
+    const std::string takes = name + " takes 2 arguments";
+    if (!scanner.Take('(')) throw UsageError("a call is written NAME(ARGUMENT, ...)");
+    if (scanner.Peek() == ')') throw UsageError(takes + ", not 0");
+    if (function.arguments[0] == ValueKind::Date) {
+        call.value = ParseDate(scanner, format);
+    } else {
+        const auto quoted = scanner.Quoted();
+        if (!quoted) throw UsageError("a String argument is written in double quotes");
+        call.value = *quoted;
+    }
+    if (scanner.Peek() == ')') throw UsageError(takes + ", not 1");
+    if (!scanner.Take(',')) throw UsageError("expected ',' after argument 1");
+    const std::string_view word = scanner.Word();
+    const auto number = ParseNumberText(word);
+    if (!number) throw UsageError("not a number: " + ShownValue(word));
+    call.number = *number;
     if (scanner.Peek() == ',') throw UsageError(takes + ", not more");
-    if (!scanner.Take(')')) throw UsageError("expected ')' after argument " + std::to_string(kinds.size()));
+    if (!scanner.Take(')')) throw UsageError("expected ')' after argument 2");
     if (!scanner.AtEnd()) throw UsageError("unexpected text after the call's ')'");
     return call;
 }
 
 std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format) {
-    hostside::HostCall records(static_cast<int>(call.arguments.size()));
-    // Strings go in buffers of their own, which the function may rewrite.
-    std::vector<std::vector<char>> buffers;
-    buffers.reserve(call.arguments.size());
-    for (std::size_t i = 0; i < call.arguments.size(); ++i) {
-        const FormulaValue& value = call.arguments[i];
-        const int n = static_cast<int>(i + 1);
-        switch (value.kind) {
-        case ValueKind::Date: records.SetDate(n, value.date); break;
-        case ValueKind::Number: records.SetNumber(n, value.number); break;
-        case ValueKind::String:
-            buffers.emplace_back(value.text.begin(), value.text.end());
-            buffers.back().push_back('\0');
-            records.SetString(n, buffers.back().data());
-            break;
-        }
+    ValueConverter converter(session, *call.function, call.number, format);
+    switch (converter.Convert(call.value, false)) {
+    case Outcome::kMoved: return std::string(converter.Moved());
+    case Outcome::kUnchanged:
+    case Outcome::kEmpty: return call.value;
+    case Outcome::kFailed: break;
     }
-    if (call.function->entry(records.Block()) != 0) {
-        throw CallFailed(call.function->name, session.ErrorText(records.Block()));
+    switch (converter.Failed()) {
+    case Failure::kFunctionFailed:
+    case Failure::kStrangeResult: throw CallFailed(converter.Reason(call.value));
+    case Failure::kNotADate:
+        throw UsageError(ShownValue(call.value) + ": not a date (" + format.Described() + " or Date(y, m, d))");
+    case Failure::kNone:
+    case Failure::kNulByte:
+    case Failure::kNoSuchDate: break;
     }
-    switch (call.function->result) {
-    case ValueKind::Date: return FormatDate(records.ResultDate(), format);
-    case ValueKind::String: return records.ResultString() == nullptr ? "" : records.ResultString();
-    case ValueKind::Number: break;
-    }
-    throw UsageError(call.function->name + " returns a Number, which ufhost cannot show");
+    throw UsageError(converter.Reason(call.value));
 }
 
 }  // namespace ombrel::ufhost

@@ -3,35 +3,30 @@
 // shown as the host shows it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "tools/ufhost/date_format.h"
+#include "tools/ufhost/date_text.h"
 #include "tools/ufhost/module_session.h"
 
 namespace ombrel::ufhost {
 
-struct FormulaValue {
-    ValueKind kind;
-    std::int32_t date = 0;
-    double number = 0;    // times 100, as the host passes it
-    std::string text;
-};
-
+// A call of a function of (Date or String, Number), the kind the module
+// has: its first argument as text, a Date as written (or written from
+// Date(y, m, d) in the date format), and the Number as the host passes it.
 struct FormulaCall {
     const CatalogueFunction* function;
-    std::vector<FormulaValue> arguments;
+    std::string value;
+    double number;  // times 100
 };
 
-// Throws UsageError for an unknown function, a wrong number or kind of
-// arguments, or a malformed literal.
-// Date literals are written in `format` or as Date(y, m, d).
+// Throws UsageError for an unknown function, one of another kind, a wrong
+// number or kind of arguments, or a malformed literal.
 FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format);
 
-// The result as text, a Date in `format`; throws CallFailed with the
-// module's error text.
+// The result as text, through the same conversion as map: a Date that does
+// not move comes back as it was written. Throws UsageError for a value that
+// is no date, CallFailed with the module's error text.
 std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format);
 
 }  // namespace ombrel::ufhost

@@ -14,47 +14,23 @@
 #endif
 
 #include "tools/ufhost/output.h"
+#include "tools/ufhost/stop_request.h"
 
 namespace ombrel::ufhost {
 
-namespace {
-
-constexpr std::size_t kChunk = 1 << 20;
-
-long ReadSome(int descriptor, char* into, std::size_t most) {
+long DescriptorSource::Read(char* into, std::size_t most) {
 #if defined(_WIN32)
-    return _read(descriptor, into, static_cast<unsigned>(most));
+    constexpr std::size_t kMost = 1U << 30;
+    return _read(descriptor_, into, static_cast<unsigned>(most < kMost ? most : kMost));
 #else
     for (;;) {
-        const ssize_t got = read(descriptor, into, most);
-        if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+        const ssize_t got = read(descriptor_, into, most);
+        if (got >= 0 || errno != EINTR || StopRequested()) return static_cast<long>(got);
     }
 #endif
 }
 
-}  // namespace
-
-LineReader::LineReader(int descriptor, std::function<void()> beforeWaiting)
-    : descriptor_(descriptor), beforeWaiting_(std::move(beforeWaiting)) {}
-
-bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& ending) {
-    for (;;) {
-        if (!Refill()) break;
-        if (FindLineEnd()) {
-            TakeLine(searchFrom_, text, ending);
-            return true;
-        }
-    }
-    // Refill moved what was left to the front of the buffer.
-    if (at_ == size_) return false;
-    // The last line, without an ending: a lone "\r" at its end is its own.
-    text = std::string_view(data_.get() + at_, size_ - at_);
-    ending = std::string_view();
-    MoveToNextLine(size_);
-    return true;
-}
-
-bool LineReader::InputReady() const {
+bool DescriptorSource::Ready() const {
 #if defined(_WIN32)
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_));
     switch (GetFileType(handle)) {
@@ -71,13 +47,36 @@ bool LineReader::InputReady() const {
 #endif
 }
 
+LineReader::LineReader(ByteSource& source, std::function<void()> beforeWaiting, std::size_t chunk)
+    : source_(source), beforeWaiting_(std::move(beforeWaiting)), chunk_(chunk == 0 ? 1 : chunk) {}
+
+bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& ending) {
+    for (;;) {
+        if (!Refill()) break;
+        if (FindLineEnd()) {
+            TakeLine(searchFrom_, text, ending);
+            return true;
+        }
+    }
+    // Refill moved what was left to the front of the buffer.
+    if (at_ == size_) return false;
+    // The last line, without a newline: a CR that ends the input ends it.
+    std::size_t length = size_ - at_;
+    const bool carriageReturn = error_ == 0 && data_[at_ + length - 1] == '\r';
+    length -= carriageReturn ? 1 : 0;
+    text = std::string_view(data_.get() + at_, length);
+    ending = std::string_view(data_.get() + at_ + length, carriageReturn ? 1 : 0);
+    MoveToNextLine(size_);
+    return true;
+}
+
 bool LineReader::Refill() {
     if (ended_) return false;
     // What is left of the buffer, the start of a line, moves to its front;
     // the buffer grows only for a line that does not fit beside a chunk.
     const std::size_t kept = size_ - at_;
-    if (capacity_ < kept + kChunk) {
-        const std::size_t capacity = std::max(2 * kChunk, 2 * kept);
+    if (capacity_ < kept + chunk_) {
+        const std::size_t capacity = std::max(2 * chunk_, 2 * kept);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (kept != 0) std::memcpy(grown.get(), data_.get() + at_, kept);
         data_ = std::move(grown);
@@ -88,8 +87,8 @@ bool LineReader::Refill() {
     searchFrom_ -= at_;
     at_ = 0;
     size_ = kept;
-    if (beforeWaiting_ && !InputReady()) beforeWaiting_();
-    const long got = ReadSome(descriptor_, data_.get() + size_, capacity_ - size_);
+    if (beforeWaiting_ && !source_.Ready()) beforeWaiting_();
+    const long got = source_.Read(data_.get() + size_, std::min(capacity_ - size_, chunk_));
     if (got <= 0) {
         ended_ = true;
         error_ = got < 0 ? errno : 0;
@@ -109,35 +108,7 @@ void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece); }
 void BlockWriter::Flush() {
     Write(stream_, std::string_view(buffer_.data(), used_));
     used_ = 0;
-    if (std::fflush(stream_) != 0) throw OutputFailed(errno);
-}
-
-std::string ShownLine(std::string_view line) {
-    constexpr std::size_t kShown = 80;
-    std::string shown = "'";
-    for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        switch (c) {
-        case '\0': shown += "\\0"; break;
-        case '\t': shown += "\\t"; break;
-        case '\r': shown += "\\r"; break;
-        case '\n': shown += "\\n"; break;
-        case '\\': shown += "\\\\"; break;
-        case '\'': shown += "\\'"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                constexpr char kHex[] = "0123456789abcdef";
-                shown += "\\x";
-                shown += kHex[c >> 4];
-                shown += kHex[c & 0xF];
-            } else {
-                shown += static_cast<char>(c);
-            }
-        }
-    }
-    shown += "'";
-    if (line.size() > kShown) shown += "... (" + std::to_string(line.size()) + " bytes)";
-    return shown;
+    if (std::fflush(stream_) != 0) throw OutputFailed(WriteError());
 }
 
 }  // namespace ombrel::ufhost

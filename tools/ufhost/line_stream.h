@@ -16,15 +16,45 @@
 
 namespace ombrel::ufhost {
 
+// Where the bytes come from: a file descriptor, or in tests any reads.
+class ByteSource {
+public:
+    ByteSource() = default;
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
+    virtual ~ByteSource() = default;
+    // Up to `most` bytes into `into`: how many, 0 at the end, or -1 with
+    // errno set.
+    virtual long Read(char* into, std::size_t most) = 0;
+    // Whether a read would return at once.
+    virtual bool Ready() const = 0;
+};
+
+// The system's own reads of a file descriptor. A read that a signal
+// interrupts is tried again, unless StopRequested() says the run is to end.
+class DescriptorSource final : public ByteSource {
+public:
+    explicit DescriptorSource(int descriptor) : descriptor_(descriptor) {}
+    long Read(char* into, std::size_t most) override;
+    bool Ready() const override;
+
+private:
+    int descriptor_;
+};
+
 class LineReader {
 public:
+    // Reads of 1 MiB, as a file of dates wants; tests take smaller ones.
+    static constexpr std::size_t kDefaultChunk = 1 << 20;
+
     // `beforeWaiting` runs before any read that would wait for more input.
-    LineReader(int descriptor, std::function<void()> beforeWaiting);
+    LineReader(ByteSource& source, std::function<void()> beforeWaiting, std::size_t chunk = kDefaultChunk);
 
     // The next line: its text without the ending, and the ending itself
-    // ("\n", "\r\n", or empty for a last line without one). False at the end
-    // of the input, or when reading failed (ReadError() then says why).
-    // The views hold until the next call.
+    // ("\n", "\r\n", "\r" for a CR that ends the input, or empty for a last
+    // line without one). False at the end of the input, or when reading
+    // failed (ReadError() then says why). The views hold until the next call.
+    // Throws std::bad_alloc for a line that does not fit in memory.
     bool Next(std::string_view& text, std::string_view& ending) {
         if (!FindLineEnd()) return NextAfterRefill(text, ending);
         TakeLine(searchFrom_, text, ending);
@@ -34,6 +64,8 @@ public:
     bool HoldsNul() const { return lineHoldsNul_; }
 
     std::int64_t Consumed() const { return consumed_; }
+    // The lines Next has given.
+    std::int64_t LinesTaken() const { return linesTaken_; }
     // errno of a failed read, or 0.
     int ReadError() const { return error_; }
 
@@ -93,13 +125,14 @@ private:
         searchFrom_ = next;
         lineHoldsNul_ = pendingNul_;
         pendingNul_ = false;
+        ++linesTaken_;
     }
     bool NextAfterRefill(std::string_view& text, std::string_view& ending);
     bool Refill();
-    bool InputReady() const;
 
-    int descriptor_;
+    ByteSource& source_;
     std::function<void()> beforeWaiting_;
+    std::size_t chunk_;
     std::unique_ptr<char[]> data_;  // capacity_ bytes, of which size_ read
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
@@ -108,6 +141,7 @@ private:
     bool pendingNul_ = false;     // whether that far it holds a NUL
     bool lineHoldsNul_ = false;
     std::int64_t consumed_ = 0;
+    std::int64_t linesTaken_ = 0;
     bool ended_ = false;
     int error_ = 0;
 };
@@ -138,10 +172,9 @@ public:
     // Writes what is gathered and flushes the stream; OutputFailed if it cannot.
     void Flush();
 
-private:
-    // The block is flushed once it reaches kBlock, so there is room for one
-    // more piece of up to kBlock bytes and an ending; a longer one goes out
-    // on its own.
+    // A piece of a line, the rest and its ending to follow: at most kBlock
+    // bytes go into the block, so there is room for one more piece of up
+    // to kBlock bytes and an ending; a longer one goes out on its own.
     void Put(std::string_view piece) {
         if (piece.size() > kBlock) {
             Flush();
@@ -153,6 +186,8 @@ private:
         std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
         used_ += piece.size();
     }
+
+private:
     void WriteAlone(std::string_view piece);
     // The ending, "\n", "\r\n" or none, stored byte by byte: cheaper than a copy.
     void EndLine(std::string_view ending) {
@@ -173,9 +208,5 @@ private:
     std::vector<char> buffer_;
     std::size_t used_ = 0;
 };
-
-// A line as error messages show it: quoted, control bytes escaped, and cut
-// after about 80 bytes with its full length given.
-std::string ShownLine(std::string_view line);
 
 }  // namespace ombrel::ufhost

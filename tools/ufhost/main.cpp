@@ -3,40 +3,29 @@
 // line.
 #include <CLI/CLI.hpp>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <iterator>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "tools/hostside/module_path.h"
-#include "tools/ufhost/date_format.h"
+#include "tools/ufhost/date_text.h"
 #include "tools/ufhost/formula_call.h"
-#include "tools/ufhost/literals.h"
 #include "tools/ufhost/map_command.h"
 #include "tools/ufhost/module_session.h"
 #include "tools/ufhost/output.h"
+#include "tools/ufhost/stop_request.h"
 #include "tools/ufhost/usage_error.h"
+#include "tools/ufhost/value_converter.h"
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
-#define ombrel_fileno _fileno
-#define ombrel_open _open
-#define ombrel_close _close
-constexpr int ombrel_read_only = _O_RDONLY | _O_BINARY;
-#else
-#include <unistd.h>
-#define ombrel_fileno fileno
-#define ombrel_open open
-#define ombrel_close close
-constexpr int ombrel_read_only = O_RDONLY;
 #endif
 
 namespace ombrel::ufhost {
@@ -84,42 +73,6 @@ int Call(const ModuleSession& session, const std::string& expression, const Date
     return 0;
 }
 
-struct ColumnChoice {
-    std::size_t column;
-    std::string delimiter;
-    bool header;
-};
-
-int Map(const ModuleSession& session, const std::string& name, const std::string& numberText, const std::string& file,
-        bool quiet, const DateFormat& format, const ColumnChoice& columns) {
-    const CatalogueFunction& function = session.Function(name);
-    const auto& kinds = function.arguments;
-    if (kinds.size() != 2 || kinds[0] == ValueKind::Number || kinds[1] != ValueKind::Number ||
-        function.result == ValueKind::Number) {
-        throw UsageError("map takes a function of (Date or String, Number); " + name + " is not one");
-    }
-    const auto number = ParseNumberText(numberText);
-    if (!number) throw UsageError("not a number: '" + numberText + "'");
-    // A tab may be given as itself or as \t.
-    const std::string delimiter = columns.delimiter == "\\t" ? "\t" : columns.delimiter;
-    if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
-        throw UsageError("--delimiter takes one character other than a quote, CR or LF");
-    }
-    if (columns.header && columns.column == 0) throw UsageError("--header goes with --column");
-    MapInput input{ombrel_fileno(stdin), -1, quiet, &format, columns.column, delimiter[0], columns.header};
-    int opened = -1;
-    if (!file.empty() && file != "-") {
-        opened = ombrel_open(file.c_str(), ombrel_read_only);
-        if (opened < 0) throw UsageError("cannot open " + file + ": " + SystemReason(errno));
-        struct stat status {};
-        if (fstat(opened, &status) == 0 && S_ISREG(status.st_mode)) input.size = status.st_size;
-        input.descriptor = opened;
-    }
-    const int result = RunMap(session, function, *number, input, stdout, stderr);
-    if (opened >= 0) static_cast<void>(ombrel_close(opened));  // read only: nothing to lose
-    return result;
-}
-
 // The module to load: the one beside this program unless one is named. A
 // bare name that is a file in the current folder means that file, as a
 // user who names it expects; the loader alone would search its own path.
@@ -138,28 +91,88 @@ std::string ModuleToLoad(const std::string& named, bool given) {
     return named;
 }
 
-constexpr const char* kCommands[] = {"list", "call", "map"};
+// What the command line says, parsed before anything runs.
+struct GlobalOptions {
+    std::string module;
+    bool moduleGiven = false;
+    std::string dateFormat = "%Y-%m-%d";
+};
+struct CallOptions {
+    std::string expression;
+};
+enum class Command { kList, kCall, kMap };
+
+// A count from the command line, from `least`: plain digits only, so that a
+// fault is named in plain words.
+std::size_t CountOption(const std::string& option, const std::string& text, std::size_t least,
+                        const std::string& meaning) {
+    std::size_t value = 0;
+    bool valid = !text.empty() && text.size() <= 18;
+    for (const char c : text) valid = valid && c >= '0' && c <= '9';
+    if (valid) {
+        for (const char c : text) value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (!valid || value < least) throw UsageError(option + " takes " + meaning + ", not " + ShownValue(text));
+    return value;
+}
 
 // The first word that is no option, where a command belongs, if it names no
-// command: told apart before parsing, so that the message can name it.
-std::optional<std::string> UnknownCommand(int argc, char** argv) {
+// command: told apart before parsing, so that the message can name it. The
+// options that take a value are the parser's own.
+std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
+    const auto takesValue = [&app](const std::string& word) {
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->check_name(word) && option->get_type_size() > 0) return true;
+        }
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--module" || word == "--date-format" || word == "--column" || word == "--delimiter") {
-            ++i;  // its value
+        if (word.rfind('-', 0) == 0) {
+            if (word.find('=') == std::string::npos && takesValue(word)) ++i;  // its value
             continue;
         }
-        if (word.rfind('-', 0) == 0) continue;
-        const bool known = std::any_of(std::begin(kCommands), std::end(kCommands),
-                                       [&word](const char* command) { return word == command; });
-        return known ? std::nullopt : std::optional<std::string>(word);
+        for (const CLI::App* command : app.get_subcommands({})) {
+            if (command->check_name(word)) return std::nullopt;
+        }
+        return word;
     }
     return std::nullopt;
 }
 
 constexpr const char* kExitStatuses =
     "Exit status: 0 success; 1 a failed call or line, or an error reading or writing; 2 a command line that cannot "
-    "run, a module or input file that cannot be opened.";
+    "run, a module or input file that cannot be opened or read.";
+
+int Dispatch(Command command, const GlobalOptions& global, const CallOptions& callOptions,
+             const MapOptions& mapOptions) {
+    std::string why;
+    const auto format = DateFormat::Compile(global.dateFormat, why);
+    if (!format) throw UsageError(why);
+    const std::string path = ModuleToLoad(global.module, global.moduleGiven);
+    std::optional<ModuleSession> session;
+    try {
+        session.emplace(path);
+    } catch (const UsageError& error) {
+        if (global.moduleGiven) throw;
+        throw UsageError(std::string(error.what()) + "; name the module with --module PATH");
+    }
+    session->BeginJob(kJobId);
+    int status = 0;
+    try {
+        switch (command) {
+        case Command::kList: status = List(*session); break;
+        case Command::kCall: status = Call(*session, callOptions.expression, *format); break;
+        case Command::kMap: status = RunMap(*session, mapOptions, *format, stdout, stderr); break;
+        }
+    } catch (...) {
+        session->EndJob(kJobId);
+        throw;
+    }
+    session->EndJob(kJobId);
+    if (std::fflush(stdout) != 0) throw OutputFailed(WriteError());
+    return status;
+}
 
 int Run(int argc, char** argv) {
     CLI::App app{"ufhost: loads the Ombrel module as the report host does, and runs its functions."};
@@ -167,43 +180,47 @@ int Run(int argc, char** argv) {
     // Arguments starting with "/" are paths, not options, on Windows too.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
-    std::string modulePath;
+    GlobalOptions global;
     CLI::Option* module =
-        app.add_option("--module", modulePath, "The module to load (default: the one beside this program)");
-    bool quiet = false;
-    app.add_flag("--quiet", quiet, "map shows no progress and no summary");
-    std::string datePattern = "%Y-%m-%d";
-    app.add_option("--date-format", datePattern,
-                   "How Dates are written, read and printed: %Y, %m and %d with literal characters between, "
-                   "such as %d/%m/%Y (default: %Y-%m-%d)");
+        app.add_option("--module", global.module, "The module to load (default: the one beside this program)");
+    MapOptions mapOptions;
+    app.add_flag("--quiet", mapOptions.quiet, "map shows no progress and no summary");
+    app.add_option("--date-format", global.dateFormat,
+                   "How Dates are read and written: %Y, %m and %d with literal characters between, such as "
+                   "%d/%m/%Y (default: %Y-%m-%d)");
     app.require_subcommand(1, 1);
 
     CLI::App* list = app.add_subcommand("list", "Show the module's version and its catalogue of functions");
     CLI::App* call = app.add_subcommand("call", "Call one function: ufhost call 'DateTo2000(1950-06-15, 50)'");
-    std::string expression;
-    call->add_option("expression", expression,
-                     "NAME(ARGUMENT, ...): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a Number in any form strtod "
-                     "reads (50, 49.99, 1e10, nan), a String in double quotes with \\\" \\\\ \\t escapes")
+    CallOptions callOptions;
+    call->add_option("expression", callOptions.expression,
+                     "NAME(ARGUMENT, NUMBER): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a String "
+                     "in double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, inf or nan")
         ->required();
     CLI::App* map = app.add_subcommand(
-        "map", "Apply a function to every line of FILE or standard input, one result per line, each line keeping "
-               "its ending; a line that fails is written unchanged and reported on standard error (exit status 1)");
-    std::string function;
-    std::string numberText;
-    std::string file;
-    map->add_option("function", function, "DateTo2000 (lines are dates, YYYY-MM-DD or in --date-format) or DTSTo2000")
+        "map", "Apply a function to every line of FILE or standard input, or to one field of CSV records; a value "
+               "that does not move is written as it came, a moved date changes only its year's digits, and a "
+               "value that fails is written unchanged and reported on standard error (exit status 1)");
+    map->add_option("function", mapOptions.function,
+                    "DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000")
         ->required();
-    map->add_option("number", numberText, "The Number argument: 50 for the cutoff year 1950")->required();
-    map->add_option("file", file, "The input (default: standard input)");
-    ColumnChoice columns{0, ",", false};
-    map->add_option("--column", columns.column, "Rewrite only this field of each CSV record, counted from 1 (RFC 4180)")
-        ->check(CLI::PositiveNumber);
-    map->add_option("--delimiter", columns.delimiter, "The CSV field delimiter (default: ,); \\t for a tab");
-    map->add_flag("--header", columns.header, "The first CSV record passes through untouched");
+    map->add_option("number", mapOptions.number, "The Number argument: 50 for the cutoff year 1950")->required();
+    map->add_option("file", mapOptions.file, "The input (default: standard input)");
+    std::string column;
+    map->add_option("--column", column, "Rewrite only this field of each CSV record, counted from 1 (RFC 4180)");
+    map->add_option("--delimiter", mapOptions.delimiter, "The CSV field delimiter (default: ,); \\t for a tab");
+    map->add_flag("--header", mapOptions.header, "The first CSV record passes through untouched");
+    std::string fieldLimit;
+    map->add_option("--field-limit", fieldLimit,
+                    "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
+                    "(default: 1048576)");
+    std::string maxErrors;
+    map->add_option("--max-errors", maxErrors,
+                    "Report at most this many failures, then their total (default: 100; 0 reports all)");
     // The options of ufhost itself are taken after the command too.
     for (CLI::App* command : {list, call, map}) command->fallthrough();
 
-    if (const auto unknown = UnknownCommand(argc, argv)) {
+    if (const auto unknown = UnknownCommand(app, argc, argv)) {
         Report(stderr, "unknown command '" + *unknown + "'; run 'ufhost --help' for the commands");
         return kExitUsage;
     }
@@ -215,7 +232,7 @@ int Run(int argc, char** argv) {
             app.exit(error);
             std::cout.flush();
             if (!std::cout) {
-                Report(stderr, "cannot write the output: " + SystemReason(errno));
+                Report(stderr, OutputFailed(WriteError()).what());
                 return kExitCallFailed;
             }
             return 0;
@@ -225,29 +242,19 @@ int Run(int argc, char** argv) {
     }
 
     try {
-        std::string why;
-        const auto format = DateFormat::Compile(datePattern, why);
-        if (!format) throw UsageError(why);
-        const std::string path = ModuleToLoad(modulePath, module->count() > 0);
-        std::optional<ModuleSession> session;
-        try {
-            session.emplace(path);
-        } catch (const UsageError& error) {
-            if (module->count() > 0) throw;
-            throw UsageError(std::string(error.what()) + "; name the module with --module PATH");
+        global.moduleGiven = module->count() > 0;
+        if (!column.empty()) mapOptions.column = CountOption("--column", column, 1, "a field number from 1");
+        if (!fieldLimit.empty()) {
+            mapOptions.quotedFieldLimit = CountOption("--field-limit", fieldLimit, 1, "a number of bytes from 1");
         }
-        session->BeginJob(kJobId);
-        int status = 0;
-        try {
-            if (*list) status = List(*session);
-            if (*call) status = Call(*session, expression, *format);
-            if (*map) status = Map(*session, function, numberText, file, quiet, *format, columns);
-        } catch (...) {
-            session->EndJob(kJobId);
-            throw;
+        if (!maxErrors.empty()) {
+            mapOptions.maxErrors =
+                static_cast<std::int64_t>(CountOption("--max-errors", maxErrors, 0, "a number of failures"));
         }
-        session->EndJob(kJobId);
-        if (std::fflush(stdout) != 0) throw OutputFailed(errno);
+        const Command command = *list ? Command::kList : *call ? Command::kCall : Command::kMap;
+        if (command == Command::kMap) CatchStopSignals();
+        const int status = Dispatch(command, global, callOptions, mapOptions);
+        if (status == kStoppedBySignal) EndByStopSignal();
         return status;
     } catch (const UsageError& error) {
         Report(stderr, error.what());

@@ -1,31 +1,37 @@
-// ufhost map: one function over every line of a stream, one result a line,
-// each line keeping its own ending.
+// ufhost map: one function over every value of a stream, whole lines or one
+// field of CSV records, each value written back as it came unless it moved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
-#include "tools/ufhost/date_format.h"
+#include "tools/ufhost/csv_reader.h"
+#include "tools/ufhost/date_text.h"
+#include "tools/ufhost/map_report.h"
 #include "tools/ufhost/module_session.h"
 
 namespace ombrel::ufhost {
 
-struct MapInput {
-    int descriptor;            // read with the system's own reads, as lines arrive
-    std::int64_t size;         // bytes, or -1 when not known
-    bool quiet;                // no progress and no summary
-    const DateFormat* format;  // how Date lines are written, read and printed
-    std::size_t column;        // a CSV field counted from 1, or 0 for whole lines
-    char delimiter;            // between CSV fields
-    bool header;               // the first CSV record passes through untouched
+struct MapOptions {
+    std::string function;
+    std::string number;
+    std::string file;                  // standard input when empty or "-"
+    std::size_t column = 0;            // a CSV field counted from 1, or 0 for whole lines
+    std::string delimiter = ",";       // between CSV fields; "\t" may be written \t
+    bool header = false;               // the first CSV record passes through untouched
+    std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
+    std::int64_t maxErrors = FailureLog::kDefaultMostShown;  // 0: every failure is shown
+    bool quiet = false;                // no progress and no summary
 };
 
-// Each line is the first argument (a Date in the format, or a date-time string
-// as it stands, its "\r\n" or "\n" not part of it); `number` is the second,
-// as the host passes it. A failing line is written unchanged and reported
-// on `errors` with its number. Returns the exit status: 0, or 1 when any
-// line failed or the input could not be read.
-int RunMap(const ModuleSession& session, const CatalogueFunction& function, double number, const MapInput& input,
-           std::FILE* output, std::FILE* errors);
+// The exit status: 0, or 1 when a value failed or reading failed. Throws
+// UsageError for options that cannot run or an input that cannot be opened,
+// OutputFailed when the output cannot be written. A run that a signal
+// stops writes what it has, says so and returns kStoppedBySignal.
+inline constexpr int kStoppedBySignal = -1;
+int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
+           std::FILE* errors);
 
 }  // namespace ombrel::ufhost

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace ombrel::ufhost {
 
 // An errno value in the C library's words.
@@ -17,14 +21,24 @@ inline std::string SystemReason(int error) {
     return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): ufhost runs on one thread
 }
 
+// errno after a failed write. The Windows C library says "Invalid argument"
+// for a pipe whose reader has gone; the system's own error tells the truth.
+inline int WriteError() {
+#if defined(_WIN32)
+    const DWORD error = GetLastError();
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return EPIPE;
+#endif
+    return errno;
+}
+
 // The output could not be written; says why.
 struct OutputFailed : std::runtime_error {
-    explicit OutputFailed(int error) : std::runtime_error("cannot write the output: " + SystemReason(error)) {}
+    explicit OutputFailed(int error) : std::runtime_error("<stdout>: cannot write: " + SystemReason(error)) {}
 };
 
 // All of `text`, or OutputFailed.
 inline void Write(std::FILE* stream, std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed(errno);
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed(WriteError());
 }
 
 // "ufhost: <message>" as a line of its own.

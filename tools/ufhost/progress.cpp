@@ -1,5 +1,6 @@
 #include "tools/ufhost/progress.h"
 
+#include "tools/ufhost/map_report.h"
 #include "tools/ufhost/output.h"
 #include "tools/ufhost/terminal.h"
 
@@ -39,12 +40,14 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     static_cast<void>(std::fflush(terminal_));
 }
 
-void Progress::Finish(std::int64_t lines, std::int64_t failures) {
+void Progress::Finish(const MapCounts& counts, const char* units) {
     if (terminal_ == nullptr) return;
     Clear();
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    static_cast<void>(std::fprintf(terminal_, "ufhost: %lld lines, %lld failed, %.2f s\n", static_cast<long long>(lines),
-                                   static_cast<long long>(failures), seconds));
+    const std::string text = WithSeparators(counts.units) + " " + units + ": " + WithSeparators(counts.moved) +
+                             " moved, " + WithSeparators(counts.unchanged) + " unchanged, " +
+                             WithSeparators(counts.empty) + " empty, " + WithSeparators(counts.failed) + " failed, ";
+    static_cast<void>(std::fprintf(terminal_, "ufhost: %s%.2f s\n", text.c_str(), seconds));
 }
 
 }  // namespace ombrel::ufhost

@@ -11,6 +11,8 @@
 
 namespace ombrel::ufhost {
 
+struct MapCounts;
+
 class Progress {
 public:
     Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet);
@@ -25,8 +27,9 @@ public:
     // A message on standard error, on a line of its own: the progress line
     // is cleared first.
     void Message(const std::string& text);
-    // The summary: lines, failures, seconds.
-    void Finish(std::int64_t lines, std::int64_t failures);
+    // The summary: "ufhost: 140,001 lines: 70,000 moved, 70,000 unchanged,
+    // 0 empty, 1 failed, 0.85 s", with `units` "lines" or "records".
+    void Finish(const MapCounts& counts, const char* units);
 
 private:
     void Show(std::int64_t lines, std::int64_t bytes);

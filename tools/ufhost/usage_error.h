@@ -14,11 +14,10 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A formula function reported failure: exit status 1. The text is the
-// module's own, from its error-text entry point.
+// A formula function reported failure: exit status 1. The words name the
+// value and hold the module's own text, from its error-text entry point.
 struct CallFailed : std::runtime_error {
-    CallFailed(const std::string& function, const std::string& text)
-        : std::runtime_error(function + " failed: " + text) {}
+    using std::runtime_error::runtime_error;
 };
 
 inline constexpr int kExitCallFailed = 1;

@@ -1,0 +1,177 @@
+// Dates as ufhost reads and writes them: a pattern of %Y, %m and %d with
+// literal characters between them, "%Y-%m-%d" unless --date-format names
+// another (such as "%d/%m/%Y", "%m/%d/%Y" or "%d.%m.%Y").
+//
+// The spelling a reader takes, in every format:
+// - blanks (spaces and tabs) around the date, which stay where they are;
+// - %m and %d as one or two digits, never a sign;
+// - %Y as one to four digits, or five that do not start with 0, after a "-"
+//   for the years before 1: "01960" is no year, so that a year is never
+//   read from more digits than any writer gives it;
+// - a field followed at once by another field (%Y%m%d) is read at its full
+//   width, %Y four digits and %m and %d two, or the two could not be told
+//   apart.
+// The writer gives %Y at least four digits (exactly four in such a format)
+// and %m and %d two, so every date written reads back as itself.
+//
+// A value that ufhost moves keeps every byte but its year's digits, which is
+// why a reading gives back where they lie.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/day_from_ymd.h"
+#include "calendar/day_number.h"
+#include "calendar/ymd.h"
+
+namespace ombrel::ufhost {
+
+// A date's numbers as written, before validation, and where the year's
+// digits lie in the text read (after its sign, if any).
+struct DateParts {
+    long year;
+    long month;
+    long day;
+    std::size_t yearBegin;
+    std::size_t yearEnd;
+};
+
+class DateFormat {
+public:
+    // The pattern, or nothing with the reason in `why`: each of %Y, %m and %d
+    // exactly once, %% for a percent sign, every other character literal;
+    // refused when a date it writes could read back as another.
+    static std::optional<DateFormat> Compile(std::string_view pattern, std::string& why);
+    static const DateFormat& Iso();
+
+    // Whether this is the default, %Y-%m-%d, which has a quick path.
+    bool IsIso() const { return iso_; }
+    // As messages name it: "YYYY-MM-DD" for the default, else the pattern.
+    std::string Described() const { return iso_ ? "YYYY-MM-DD" : pattern_; }
+
+    // The numbers of a text of this shape, without blanks around it.
+    std::optional<DateParts> Split(std::string_view text) const {
+        if (iso_) {
+            if (const auto parts = SplitIsoAtOnce(text)) return parts;
+        }
+        return SplitBySteps(text);
+    }
+
+    // The date in this shape, appended to `out`; false, with nothing
+    // appended, for a year that the format cannot hold (beyond four digits
+    // where %Y is read at its full width).
+    bool Write(const Ymd& date, std::string& out) const;
+
+    // "YYYY-MM-DD" exactly, ten characters, read at once: nearly every line
+    // of a large file of dates has this shape.
+    static std::optional<DateParts> SplitIsoAtOnce(std::string_view text) {
+        static_assert(std::endian::native == std::endian::little, "the text's first byte is the word's lowest");
+        if (text.size() != 10) return std::nullopt;
+        // "YYYY-MM-" as one word, "DD" as another; each digit byte is
+        // 0x30-0x39: its high half 3, and still 3 after adding 6. (A byte
+        // that carries on adding 6 has a high half of F, and fails the first
+        // test anyway.)
+        std::uint64_t head = 0;
+        std::uint16_t tail = 0;
+        std::memcpy(&head, text.data(), sizeof head);
+        std::memcpy(&tail, text.data() + 8, sizeof tail);
+        constexpr std::uint64_t kDigits = 0x00FFFF00FFFFFFFF;  // bytes 0-3, 5 and 6
+        constexpr std::uint64_t kDashes = 0x2D00002D00000000;  // bytes 4 and 7
+        constexpr std::uint64_t kHighs = 0xF0F0F0F0F0F0F0F0 & kDigits;
+        constexpr std::uint64_t kThrees = 0x3030303030303030 & kDigits;
+        constexpr std::uint64_t kSixes = 0x0606060606060606 & kDigits;
+        const bool digits = (head & kHighs) == kThrees && ((head + kSixes) & kHighs) == kThrees &&
+                            (tail & 0xF0F0) == 0x3030 && ((tail + 0x0606) & 0xF0F0) == 0x3030;
+        if (!digits || (head & ~kDigits) != kDashes) return std::nullopt;
+        // Pairs of digits, then the year's two pairs: no lane carries into
+        // the next, as each holds at most 99, then 9999.
+        std::uint64_t pairs = head & 0x000F0F000F0F0F0F;
+        pairs = (pairs * 10 + (pairs >> 8)) & 0x0000FF0000FF00FF;  // bytes 0, 2: the year's pairs; byte 5: the month
+        return DateParts{static_cast<long>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)),  // [0, 9999]
+                         static_cast<long>(pairs >> 40),                                   // [0, 99]
+                         static_cast<long>((tail & 0x0F) * 10 + ((tail >> 8) & 0x0F)),     // [0, 99]
+                         0, 4};
+    }
+
+private:
+    std::optional<DateParts> SplitBySteps(std::string_view text) const;
+
+    enum class Piece { Year, Month, Day, Literal };
+    struct Step {
+        Piece piece;
+        char literal;
+        bool fullWidth;  // another field follows at once
+    };
+
+    DateFormat(std::string pattern, std::vector<Step> steps) : pattern_(std::move(pattern)), steps_(std::move(steps)) {}
+
+    std::string pattern_;
+    std::vector<Step> steps_;
+    bool iso_ = false;
+};
+
+// Spaces and tabs: what may stand around a date, or make a value blank.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A validated year, month and day as a day number; nothing for a date that
+// does not exist: year 0, which the count has not, and 5 to 14 October
+// 1582, the days the calendar reform dropped, among them.
+std::optional<DayNumber> DateFromParts(long year, long month, long day);
+
+// Why a year, month and day are no date: "February has 28 days in 1950",
+// "the year is outside -4713..32767, and there is no year 0".
+std::string WhyNotADate(long year, long month, long day);
+
+// A value read as a date, blanks around it allowed.
+struct DateReading {
+    enum class Kind {
+        kDate,        // `parts` and `dayNumber`, the year's place counted in the value
+        kBlank,       // empty, or blanks only
+        kNotADate,    // not of the format's shape
+        kNoSuchDate,  // of the shape, but no date: WhyNotADate(parts) says why
+    };
+    Kind kind;
+    DateParts parts;
+    DayNumber dayNumber;
+};
+
+namespace date_text_detail {
+// "YYYY-MM-DD" of years 1 to 9999 that is a date outside February's 29th
+// and October 1582: only a month's length is checked, which does not depend
+// on the year for these. False for any text that this does not take, which
+// the full read then does.
+inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
+    const auto parts = DateFormat::SplitIsoAtOnce(text);
+    if (!parts) return false;
+    const auto year = static_cast<unsigned>(parts->year);    // [0, 9999]
+    const auto month = static_cast<unsigned>(parts->month);  // [0, 99]
+    const auto day = static_cast<unsigned>(parts->day);      // [0, 99]
+    // Days 29 and 30 are in every month but February, 31 in seven months
+    // (a bit for each).
+    constexpr unsigned kLongMonths =
+        (1U << 1) | (1U << 3) | (1U << 5) | (1U << 7) | (1U << 8) | (1U << 10) | (1U << 12);
+    if (year == 0 || month - 1 > 11 || day - 1 > 30 || (year == 1582 && month == 10)) return false;
+    if (day > 28 && (month == 2 || (day == 31 && ((kLongMonths >> month) & 1) == 0))) return false;
+    out.kind = DateReading::Kind::kDate;
+    out.parts = *parts;
+    out.dayNumber = DayFromYmd(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
+                               static_cast<std::uint16_t>(day));
+    return true;
+}
+DateReading ReadDateBySteps(std::string_view value, const DateFormat& format);
+}  // namespace date_text_detail
+
+inline DateReading ReadDate(std::string_view value, const DateFormat& format) {
+    DateReading reading{};
+    if (format.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return reading;
+    return date_text_detail::ReadDateBySteps(value, format);
+}
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,34 @@
+// The input of a command: a file named on the command line, or standard
+// input for none or "-". Opened in one place, so that every command that
+// reads fails the same way for a file it cannot read: exit status 2, with
+// the system's reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ombrel::ufhost {
+
+class InputFile {
+public:
+    // Throws UsageError "NAME: cannot open: REASON" or "NAME: cannot read:
+    // REASON" (a directory, a closed standard input).
+    explicit InputFile(const std::string& path);
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    int Descriptor() const { return descriptor_; }
+    // As messages name it: the path as given, or "<stdin>".
+    const std::string& Name() const { return name_; }
+    // Bytes, or -1 when not known (not a regular file).
+    std::int64_t Size() const { return size_; }
+
+private:
+    std::string name_;
+    int descriptor_ = -1;
+    bool owned_ = false;
+    std::int64_t size_ = -1;
+};
+
+}  // namespace ombrel::ufhost

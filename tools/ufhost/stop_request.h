@@ -1,0 +1,21 @@
+// A run that a signal asks to end: the signal is noted, the run stops at the
+// next line or read, writes out what it has converted, says why, and then
+// ends by the same signal, so that whoever started it sees how it ended.
+#pragma once
+
+namespace ombrel::ufhost {
+
+// Notes SIGINT, SIGTERM and (where there is one) SIGHUP instead of ending
+// at once.
+void CatchStopSignals();
+
+// The signal that asked the run to end, or 0.
+int StopRequested();
+
+// Ends the process by that signal, as it would have ended without us.
+[[noreturn]] void EndByStopSignal();
+
+// "SIGINT", "SIGTERM", ...
+const char* StopSignalName(int signal);
+
+}  // namespace ombrel::ufhost
