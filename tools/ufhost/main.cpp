@@ -176,18 +176,20 @@ int Dispatch(Command command, const GlobalOptions& global, const CallOptions& ca
 
 int Run(int argc, char** argv) {
     CLI::App app{"ufhost: loads the Ombrel module as the report host does, and runs its functions."};
-    app.footer(kExitStatuses);
+    app.footer(std::string("Run 'ufhost map --help' for map's options.\n\n") + kExitStatuses);
     // Arguments starting with "/" are paths, not options, on Windows too.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
     GlobalOptions global;
     CLI::Option* module =
-        app.add_option("--module", global.module, "The module to load (default: the one beside this program)");
+        app.add_option("--module", global.module, "The module to load (default: the one beside this program)")
+            ->type_name("PATH");
     MapOptions mapOptions;
     app.add_flag("--quiet", mapOptions.quiet, "map shows no progress and no summary");
     app.add_option("--date-format", global.dateFormat,
                    "How Dates are read and written: %Y, %m and %d with literal characters between, such as "
-                   "%d/%m/%Y (default: %Y-%m-%d)");
+                   "%d/%m/%Y (default: %Y-%m-%d)")
+        ->type_name("FORMAT");
     app.require_subcommand(1, 1);
 
     CLI::App* list = app.add_subcommand("list", "Show the module's version and its catalogue of functions");
@@ -201,22 +203,27 @@ int Run(int argc, char** argv) {
         "map", "Apply a function to every line of FILE or standard input, or to one field of CSV records; a value "
                "that does not move is written as it came, a moved date changes only its year's digits, and a "
                "value that fails is written unchanged and reported on standard error (exit status 1)");
+    map->footer(kExitStatuses);
     map->add_option("function", mapOptions.function,
                     "DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000")
         ->required();
     map->add_option("number", mapOptions.number, "The Number argument: 50 for the cutoff year 1950")->required();
     map->add_option("file", mapOptions.file, "The input (default: standard input)");
     std::string column;
-    map->add_option("--column", column, "Rewrite only this field of each CSV record, counted from 1 (RFC 4180)");
-    map->add_option("--delimiter", mapOptions.delimiter, "The CSV field delimiter (default: ,); \\t for a tab");
+    map->add_option("--column", column, "Rewrite only this field of each CSV record, counted from 1 (RFC 4180)")
+        ->type_name("N");
+    map->add_option("--delimiter", mapOptions.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
+        ->type_name("C");
     map->add_flag("--header", mapOptions.header, "The first CSV record passes through untouched");
     std::string fieldLimit;
     map->add_option("--field-limit", fieldLimit,
                     "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
-                    "(default: 1048576)");
+                    "(default: 1048576)")
+        ->type_name("BYTES");
     std::string maxErrors;
     map->add_option("--max-errors", maxErrors,
-                    "Report at most this many failures, then their total (default: 100; 0 reports all)");
+                    "Report at most this many failures, then their total (default: 100; 0 reports all)")
+        ->type_name("N");
     // The options of ufhost itself are taken after the command too.
     for (CLI::App* command : {list, call, map}) command->fallthrough();
 

@@ -73,7 +73,6 @@ std::optional<double> ParseNumberText(std::string_view text) {
     // it: strtod would skip other white space, and take forms of its own.
     const bool hexadecimal = unsigned_.size() > 1 && unsigned_[0] == '0' && (unsigned_[1] == 'x' || unsigned_[1] == 'X');
     if (hexadecimal) at += 2;
-    const std::size_t mantissaStart = at;
     if (!Mantissa(text, at, hexadecimal)) return std::nullopt;
     const std::size_t mantissaEnd = at;
     long exponent = 0;
@@ -88,16 +87,18 @@ std::optional<double> ParseNumberText(std::string_view text) {
     } else if (hexadecimal) {
         exponent = 0;
     }
-    std::string number(text.substr(0, mantissaStart));
-    number.append(text.substr(mantissaStart, mantissaEnd - mantissaStart));
+    // The sign, the "0x" and the mantissa stand together at the start.
+    std::string number(text.data(), mantissaEnd);
     if (hexadecimal) {
-        number += "p" + std::to_string(exponent);
+        number += 'p';
+        number += std::to_string(exponent);
         return std::strtod(number.c_str(), nullptr) * 100.0;
     }
     // A decimal: the value in hundredths, by moving the decimal point two
     // places in the text.
     const long shifted = exponent > limit ? limit : exponent < -limit ? -limit : exponent;
-    number += "e" + std::to_string(shifted + 2);
+    number += 'e';
+    number += std::to_string(shifted + 2);
     return std::strtod(number.c_str(), nullptr);
 }
 
