@@ -122,7 +122,7 @@ std::size_t CountOption(const std::string& option, const std::string& text, std:
 std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
     const auto takesValue = [&app](const std::string& word) {
         for (const CLI::Option* option : app.get_options()) {
-            if (option->check_name(word) && option->get_type_size() > 0) return true;
+            if (option->check_name(word) && option->get_items_expected_min() > 0) return true;
         }
         return false;
     };

@@ -197,6 +197,10 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     }
     if (run.reader.ReadError() != 0) {
         run.progress.Message(input.Name() + ": cannot read: " + SystemReason(run.reader.ReadError()));
+        // An input that gives not one byte cannot be read at all (under
+        // Wine a closed standard input opens, and fails its first read):
+        // that is the command line's fault, as a file that cannot be opened.
+        if (run.reader.Consumed() == 0) return kExitUsage;
         status = 1;
     }
     run.log.Finish(run.counts, units);

@@ -26,7 +26,8 @@ struct MapOptions {
     bool quiet = false;                // no progress and no summary
 };
 
-// The exit status: 0, or 1 when a value failed or reading failed. Throws
+// The exit status: 0, or 1 when a value failed or reading failed on the way,
+// 2 when the input gave not one byte before its read failed. Throws
 // UsageError for options that cannot run or an input that cannot be opened,
 // OutputFailed when the output cannot be written. A run that a signal
 // stops writes what it has, says so and returns kStoppedBySignal.
