@@ -5,11 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -106,12 +108,12 @@ enum class Command { kList, kCall, kMap };
 // fault is named in plain words.
 std::size_t CountOption(const std::string& option, const std::string& text, std::size_t least,
                         const std::string& meaning) {
-    std::size_t value = 0;
-    bool valid = !text.empty() && text.size() <= 18;
-    for (const char c : text) valid = valid && c >= '0' && c <= '9';
-    if (valid) {
-        for (const char c : text) value = value * 10 + static_cast<std::size_t>(c - '0');
-    }
+    const bool valid = !text.empty() && text.size() <= 18 &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::size_t value =
+        valid ? std::accumulate(text.begin(), text.end(), std::size_t{0},
+                                [](std::size_t sum, char c) { return sum * 10 + static_cast<std::size_t>(c - '0'); })
+              : 0;
     if (!valid || value < least) throw UsageError(option + " takes " + meaning + ", not " + ShownValue(text));
     return value;
 }
@@ -121,10 +123,10 @@ std::size_t CountOption(const std::string& option, const std::string& text, std:
 // options that take a value are the parser's own.
 std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
     const auto takesValue = [&app](const std::string& word) {
-        for (const CLI::Option* option : app.get_options()) {
-            if (option->check_name(word) && option->get_items_expected_min() > 0) return true;
-        }
-        return false;
+        const auto options = app.get_options();
+        return std::any_of(options.begin(), options.end(), [&word](const CLI::Option* option) {
+            return option->check_name(word) && option->get_items_expected_min() > 0;
+        });
     };
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -132,10 +134,10 @@ std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** 
             if (word.find('=') == std::string::npos && takesValue(word)) ++i;  // its value
             continue;
         }
-        for (const CLI::App* command : app.get_subcommands({})) {
-            if (command->check_name(word)) return std::nullopt;
-        }
-        return word;
+        const auto commands = app.get_subcommands({});
+        const bool known = std::any_of(commands.begin(), commands.end(),
+                                       [&word](const CLI::App* command) { return command->check_name(word); });
+        return known ? std::nullopt : std::optional<std::string>(word);
     }
     return std::nullopt;
 }
