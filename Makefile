@@ -9,6 +9,7 @@ TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
 # The one version number is CMakeLists.txt's; the archive is named after it.
 VERSION := $(shell sed -nE 's/^ +VERSION ([0-9.]+)$$/\1/p' CMakeLists.txt)
 RELEASE := Ombrel-$(VERSION)-win32.zip
+UNPACKED := build/windows-x86/package/unpacked
 # The release archive's time stamps: the last commit's time.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 1767225600)
 WINE := scripts/with-wineserver build/windows-x86
@@ -24,8 +25,13 @@ all: $(addprefix build-,$(PRESETS))
 	cmake --install build/windows-x86 --prefix dist
 	cd build/windows-x86 && cpack -B package >/dev/null
 	cp build/windows-x86/package/$(RELEASE) build/windows-x86/package/$(RELEASE).sha256 dist/
-	cd dist && { cat $(RELEASE).sha256; sha256sum Ombrel.dll; } > SHA256SUMS && sha256sum -c --quiet SHA256SUMS
-	@echo "Built: $$(cd dist && ls $(RELEASE) $(RELEASE).sha256 SHA256SUMS Ombrel.dll ufhost.exe linux-x64/libOmbrel.so linux-x64/ufhost linux-x64/ufhost.1 linux-x86/libOmbrel.so | tr '\n' ' ')"
+	# dist/SHA256SUMS: the Windows files the install put there, and the archive.
+	cd dist && cat $(RELEASE).sha256 >> SHA256SUMS && sha256sum -c --quiet SHA256SUMS
+	# The archive checks itself once unpacked, as its install text says.
+	rm -rf $(UNPACKED) && mkdir -p $(UNPACKED)
+	cd $(UNPACKED) && cmake -E tar xf $(CURDIR)/dist/$(RELEASE) && cd Ombrel-$(VERSION) && sha256sum -c --quiet SHA256SUMS
+	@# Every file in dist/, so that no product goes unnamed.
+	@echo "Built, in dist/:" && cd dist && find . -type f | sort | sed 's|^\./|  |'
 	@echo
 	$(WINE) wine dist/ufhost.exe list
 	$(WINE) wine dist/ufhost.exe call 'DateTo2000(1950-06-15, 50)'

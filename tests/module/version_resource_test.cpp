@@ -1,4 +1,5 @@
-// The DLL's version resource, read back as Windows shows it to a user.
+// The DLL's version resource, and ufhost.exe's, read back as Windows shows
+// them to a user.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,12 +11,23 @@ namespace {
 
 class VersionResource : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Read("Ombrel.dll"); }
+    void Read(const char* file) {
         DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeA("Ombrel.dll", &ignored);
-        ASSERT_GT(size, 0u);
-        data_.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoA("Ombrel.dll", 0, size, data_.data()));
+        const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+        ASSERT_GT(size, 0u) << file;
+        data_.assign(size, 0);
+        ASSERT_TRUE(GetFileVersionInfoA(file, 0, size, data_.data())) << file;
+    }
+    VS_FIXEDFILEINFO Fixed() {
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(data_.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+            length < sizeof *fixed) {
+            ADD_FAILURE() << "no fixed part";
+            return {};
+        }
+        return *fixed;
     }
     std::string Value(const char* name) {
         void* value = nullptr;
@@ -30,17 +42,28 @@ protected:
 };
 
 TEST_F(VersionResource, FixedPart) {
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(data_.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00060000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000003u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00060000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000003u);
-    EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, static_cast<DWORD>(VS_FF_PRERELEASE));
-    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+    const VS_FIXEDFILEINFO fixed = Fixed();
+    EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed.dwFileVersionMS, 0x00060000u);
+    EXPECT_EQ(fixed.dwFileVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed.dwProductVersionMS, 0x00060000u);
+    EXPECT_EQ(fixed.dwProductVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed.dwFileFlags & fixed.dwFileFlagsMask, static_cast<DWORD>(VS_FF_PRERELEASE));
+    EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+    EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_DLL));
+}
+
+// ufhost.exe, beside the tests, carries the same version as a program.
+TEST_F(VersionResource, UfhostHasTheSameVersion) {
+    Read("ufhost.exe");
+    const VS_FIXEDFILEINFO fixed = Fixed();
+    EXPECT_EQ(fixed.dwFileVersionMS, 0x00060000u);
+    EXPECT_EQ(fixed.dwFileVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed.dwProductVersionMS, 0x00060000u);
+    EXPECT_EQ(fixed.dwProductVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(Value("FileVersion"), "6, 0, 0, 3");
+    EXPECT_EQ(Value("OriginalFilename"), "ufhost.exe");
 }
 
 TEST_F(VersionResource, StringsAndTranslation) {

@@ -33,6 +33,11 @@ public:
 
     bool Loaded() const { return handle_ != nullptr; }
 
+#if defined(_WIN32)
+    // For the system's questions about the loaded file; null if not loaded.
+    HMODULE Handle() const { return handle_; }
+#endif
+
     // Why the module did not load, in the loader's own words.
     const std::string& Error() const { return error_; }
 

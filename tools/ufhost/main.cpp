@@ -54,11 +54,7 @@ std::string Quoted(const std::string& text) {
 }
 
 int List(const ModuleSession& session) {
-    const unsigned version = session.Version();
-    char versionText[32];
-    static_cast<void>(std::snprintf(versionText, sizeof versionText, "%u.%u (0x%04X)", version >> 8, version & 0xFF,
-                                    version));
-    std::string text = "module: " + session.Path() + "\nversion: " + versionText + "\n";
+    std::string text = "module: " + session.Path() + "\nversion: " + session.VersionText() + "\n";
     for (const CatalogueFunction& function : session.Functions()) {
         text += "\n" + function.name + "\n";
         text += "  definition: " + Quoted(function.definition) + "\n";

@@ -1,7 +1,10 @@
 #include "tools/ufhost/module_session.h"
 
+#include <cstdio>
+#include <optional>
 #include <sstream>
 
+#include "tools/hostside/file_version.h"
 #include "tools/hostside/raw_bytes.h"
 #include "tools/ufhost/usage_error.h"
 
@@ -112,6 +115,14 @@ ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(pat
         }
         functions_.push_back(std::move(function));
     }
+}
+
+std::string ModuleSession::VersionText() const {
+    const unsigned version = Version();
+    char text[32];
+    static_cast<void>(std::snprintf(text, sizeof text, "%u.%u (0x%04X)", version >> 8, version & 0xFF, version));
+    const std::optional<std::string> file = hostside::FileVersion(module_);
+    return file ? std::string(text) + ", file " + *file : std::string(text);
 }
 
 const CatalogueFunction& ModuleSession::Function(const std::string& name) const {

@@ -31,6 +31,9 @@ public:
 
     const std::string& Path() const { return path_; }
     std::uint16_t Version() const { return version_(); }
+    // The interface version and, where the module has a version resource,
+    // its file version: "1.0 (0x0100), file 6.0.0.3".
+    std::string VersionText() const;
     const std::vector<CatalogueFunction>& Functions() const { return functions_; }
 
     // The catalogue entry by name; throws UsageError naming the known ones.

@@ -1,21 +1,34 @@
 #include "tools/ufhost/progress.h"
 
+#include <algorithm>
+
 #include "tools/ufhost/map_report.h"
 #include "tools/ufhost/output.h"
-#include "tools/ufhost/terminal.h"
 
 namespace ombrel::ufhost {
 
 Progress::Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet)
     : errors_(errors),
       terminal_(!quiet && IsTerminal(errors) && !SameTerminal(errors, output) ? errors : nullptr),
-      totalBytes_(totalBytes) {}
+      totalBytes_(totalBytes) {
+    if (terminal_ != nullptr) codes_ = EnableTerminalCodes(terminal_);
+}
+
+void Progress::Erase() const {
+    if (codes_.understood) {
+        static_cast<void>(std::fputs("\r\033[K", terminal_));
+        return;
+    }
+    static_cast<void>(std::fputc('\r', terminal_));
+    for (std::size_t i = 0; i < shownWidth_; ++i) static_cast<void>(std::fputc(' ', terminal_));
+    static_cast<void>(std::fputc('\r', terminal_));
+}
 
 void Progress::Clear() {
-    if (shown_) {
+    if (shownWidth_ > 0) {
         // Progress is a courtesy: a terminal that takes no more is no fault of the run.
-        static_cast<void>(std::fputs("\r\033[K", terminal_));
-        shown_ = false;
+        Erase();
+        shownWidth_ = 0;
     }
 }
 
@@ -29,14 +42,20 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     const Clock::time_point now = Clock::now();
     if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(250)) return;
     lastShown_ = now;
-    shown_ = true;
     const double seconds = duration<double>(now - start_).count();
-    static_cast<void>(std::fprintf(terminal_, "\r\033[Kufhost: %lld lines, %.0f lines/s", static_cast<long long>(lines),
-                                   static_cast<double>(lines) / seconds));
-    if (totalBytes_ > 0) {
-        static_cast<void>(std::fprintf(terminal_, ", %.0f%%",
-                                       100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_)));
-    }
+    const auto count = static_cast<long long>(lines);
+    const double rate = static_cast<double>(lines) / seconds;
+    char text[160];
+    const int length =
+        totalBytes_ > 0
+            ? std::snprintf(text, sizeof text, "ufhost: %lld lines, %.0f lines/s, %.0f%%", count, rate,
+                            100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_))
+            : std::snprintf(text, sizeof text, "ufhost: %lld lines, %.0f lines/s", count, rate);
+    if (length <= 0) return;
+    const std::size_t width = std::min(static_cast<std::size_t>(length), sizeof text - 1);
+    Erase();
+    static_cast<void>(std::fwrite(text, 1, width, terminal_));
+    shownWidth_ = width;
     static_cast<void>(std::fflush(terminal_));
 }
 

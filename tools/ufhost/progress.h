@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/ufhost/terminal.h"
+
 namespace ombrel::ufhost {
 
 struct MapCounts;
@@ -18,7 +20,7 @@ public:
     Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet);
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
-    ~Progress() = default;
+    ~Progress() { RestoreTerminal(codes_); }
 
     // Cheap enough to call for every line: looks at the clock now and then.
     void Update(std::int64_t lines, std::int64_t bytes) {
@@ -34,6 +36,8 @@ public:
 private:
     void Show(std::int64_t lines, std::int64_t bytes);
     void Clear();
+    // Back to the line's start, the progress text on it erased.
+    void Erase() const;
 
     using Clock = std::chrono::steady_clock;
     std::FILE* errors_;
@@ -41,7 +45,8 @@ private:
     std::int64_t totalBytes_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastShown_ = start_;
-    bool shown_ = false;
+    TerminalCodes codes_;  // whether the terminal erases by "\033[K"
+    std::size_t shownWidth_ = 0;  // of the progress text on the line, 0 if none
 };
 
 }  // namespace ombrel::ufhost

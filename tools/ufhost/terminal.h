@@ -1,5 +1,5 @@
-// Whether a stream is a terminal, and which: the same question on either
-// system.
+// Whether a stream is a terminal, and which, and whether it understands the
+// cursor codes that rewrite a line: the same questions on either system.
 #pragma once
 
 #include <cstdio>
@@ -32,5 +32,18 @@ inline bool SameTerminal(std::FILE* a, std::FILE* b) {
     return fstat(fileno(a), &first) == 0 && fstat(fileno(b), &second) == 0 && first.st_rdev == second.st_rdev;
 #endif
 }
+
+// Readies a terminal stream for "\033[K" (erase to the end of the line) and
+// says whether it now takes it. A Unix terminal always does. A Windows
+// console does once virtual-terminal processing is on, which is asked for
+// here and which RestoreTerminal turns off again; a console too old for it
+// would print the code as text, so the caller rewrites its line with blanks.
+struct TerminalCodes {
+    bool understood = true;
+    void* console = nullptr;        // the console whose mode was changed, or null
+    unsigned long restoreMode = 0;  // its mode before
+};
+TerminalCodes EnableTerminalCodes(std::FILE* stream);
+void RestoreTerminal(const TerminalCodes& codes);
 
 }  // namespace ombrel::ufhost
