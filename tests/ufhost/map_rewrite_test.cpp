@@ -45,7 +45,9 @@ protected:
     // map over `input`: its output, and its exit status in `status`.
     static std::string Map(const std::string& input, MapOptions options, int& status,
                            const DateFormat& format = DateFormat::Iso()) {
-        const std::string path = testing::TempDir() + "map-rewrite-input";
+        // A file of each test's own: ctest runs them side by side.
+        const std::string path = testing::TempDir() + "map-rewrite-" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name();
         std::FILE* in = std::fopen(path.c_str(), "wb");
         EXPECT_NE(in, nullptr);
         if (in == nullptr) return {};
