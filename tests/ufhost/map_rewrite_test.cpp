@@ -192,7 +192,7 @@ TEST_F(MapRewrite, LinesChangeOnlyWhereAYearMoves) {
     // Numbers around the middle of the century and at its ends.
     for (const double number : {5000.0, 4999.0, 0.0, 9900.0, -100.0}) {
         for (const char* function : {"DateTo2000", "DTSTo2000"}) {
-            std::mt19937 random(static_cast<unsigned>(number) + function[1]);
+            std::mt19937 random(static_cast<unsigned>(static_cast<int>(number)) + static_cast<unsigned>(function[1]));
             std::string input;
             std::string expected;
             int moved = 0;
