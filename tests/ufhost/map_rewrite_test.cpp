@@ -56,7 +56,7 @@ protected:
         std::FILE* out = std::tmpfile();
         std::FILE* errors = std::tmpfile();
         EXPECT_TRUE(out != nullptr && errors != nullptr);
-        options.file = path;
+        options.files = {path};
         options.quiet = true;
         status = RunMap(*session_, options, format, out, errors);
         std::string bytes = ReadAll(out);
@@ -240,7 +240,7 @@ TEST_F(MapRewrite, CsvFieldsChangeOnlyWhereAYearMoves) {
     MapOptions options;
     options.function = "DateTo2000";
     options.number = "50";
-    options.column = 2;
+    options.column.number = 2;
     int status = 0;
     EXPECT_TRUE(Map(input, options, status) == expected);
 }
@@ -287,7 +287,7 @@ TEST_F(MapRewrite, EachSpellingAsWrittenOut) {
         EXPECT_EQ(Map(std::string(spelling.in) + "\n", options, status, *format), std::string(spelling.out) + "\n")
             << spelling.in;
         // The same value as a CSV field, quoted and not.
-        options.column = 2;
+        options.column.number = 2;
         EXPECT_EQ(Map("x," + std::string(spelling.in) + ",y\n", options, status, *format),
                   "x," + std::string(spelling.out) + ",y\n")
             << spelling.in;

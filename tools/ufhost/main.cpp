@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tools/hostside/module_path.h"
+#include "tools/ufhost/column_choice.h"
 #include "tools/ufhost/date_text.h"
 #include "tools/ufhost/formula_call.h"
 #include "tools/ufhost/map_command.h"
@@ -180,11 +181,11 @@ int Run(int argc, char** argv) {
     app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
     GlobalOptions global;
     CLI::Option* module =
-        app.add_option("--module", global.module, "The module to load (default: the one beside this program)")
+        app.add_option("-m,--module", global.module, "The module to load (default: the one beside this program)")
             ->type_name("PATH");
     MapOptions mapOptions;
-    app.add_flag("--quiet", mapOptions.quiet, "map shows no progress and no summary");
-    app.add_option("--date-format", global.dateFormat,
+    app.add_flag("-q,--quiet", mapOptions.quiet, "map shows no progress and no summary");
+    app.add_option("-f,--date-format", global.dateFormat,
                    "How Dates are read and written: %Y, %m and %d with literal characters between, such as "
                    "%d/%m/%Y (default: %Y-%m-%d)")
         ->type_name("FORMAT");
@@ -206,13 +207,20 @@ int Run(int argc, char** argv) {
                     "DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000")
         ->required();
     map->add_option("number", mapOptions.number, "The Number argument: 50 for the cutoff year 1950")->required();
-    map->add_option("file", mapOptions.file, "The input (default: standard input)");
+    map->add_option("files", mapOptions.files, "The inputs, read in turn; - for standard input (default: standard input)");
     std::string column;
-    map->add_option("--column", column, "Rewrite only this field of each CSV record, counted from 1 (RFC 4180)")
-        ->type_name("N");
-    map->add_option("--delimiter", mapOptions.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
-        ->type_name("C");
-    map->add_flag("--header", mapOptions.header, "The first CSV record passes through untouched");
+    map->add_option("-c,--column", column,
+                    "Rewrite only this field of each CSV record (RFC 4180): a number from 1, or with --header the "
+                    "name the header gives it")
+        ->type_name("N|NAME");
+    CLI::Option* delimiter =
+        map->add_option("-d,--delimiter", mapOptions.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
+            ->type_name("C");
+    map->add_flag("-H,--header", mapOptions.header, "Each input's first CSV record is a header and passes through untouched");
+    map->add_option("-o,--output", mapOptions.output,
+                    "Write to FILE, which is replaced only once every input is read and all is written; FILE may be "
+                    "an input")
+        ->type_name("FILE");
     std::string fieldLimit;
     map->add_option("--field-limit", fieldLimit,
                     "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
@@ -226,7 +234,8 @@ int Run(int argc, char** argv) {
     for (CLI::App* command : {list, call, map}) command->fallthrough();
 
     if (const auto unknown = UnknownCommand(app, argc, argv)) {
-        Report(stderr, "unknown command '" + *unknown + "'; run 'ufhost --help' for the commands");
+        Report(stderr, "unknown command '" + *unknown + "'");
+        static_cast<void>(std::fputs("Try 'ufhost --help'.\n", stderr));
         return kExitUsage;
     }
     try {
@@ -243,12 +252,14 @@ int Run(int argc, char** argv) {
             return 0;
         }
         Report(stderr, error.what());
+        static_cast<void>(std::fputs("Try 'ufhost --help'.\n", stderr));
         return kExitUsage;
     }
 
     try {
         global.moduleGiven = module->count() > 0;
-        if (!column.empty()) mapOptions.column = CountOption("--column", column, 1, "a field number from 1");
+        if (*map && map->count("--column") > 0) mapOptions.column = ColumnChoice::Parse(column);
+        mapOptions.delimiterGiven = delimiter->count() > 0;
         if (!fieldLimit.empty()) {
             mapOptions.quotedFieldLimit = CountOption("--field-limit", fieldLimit, 1, "a number of bytes from 1");
         }

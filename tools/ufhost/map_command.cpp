@@ -1,6 +1,9 @@
 #include "tools/ufhost/map_command.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +11,7 @@
 #include "tools/ufhost/line_stream.h"
 #include "tools/ufhost/number_text.h"
 #include "tools/ufhost/output.h"
+#include "tools/ufhost/output_file.h"
 #include "tools/ufhost/progress.h"
 #include "tools/ufhost/stop_request.h"
 #include "tools/ufhost/terminal.h"
@@ -20,27 +24,26 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// What every run needs, set up once: the function, the reading and the
+// The sum of the inputs' sizes, or -1 when one is not known.
+std::int64_t TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
+    std::int64_t total = 0;
+    for (const auto& input : inputs) {
+        if (input->Size() < 0) return -1;
+        total += input->Size();
+    }
+    return total;
+}
+
+// What a run needs across its inputs, set up once: the function, the
 // writing, the counts and the failure log.
 struct MapRun {
     MapRun(const ModuleSession& session, const CatalogueFunction& function, double number, const MapOptions& options,
-           const DateFormat& format, const InputFile& input, std::FILE* output, std::FILE* errors)
+           const DateFormat& format, std::int64_t totalBytes, std::FILE* output, std::FILE* errors)
         : converter(session, function, number, format),
-          source(input.Descriptor()),
           writer(output, IsTerminal(output)),
-          // A reader of our output waits for it while we wait for input:
-          // hand over what is done first.
-          reader(source,
-                 [this] {
-                     if (writer.Pending()) writer.Flush();
-                 }),
-          progress(errors, output, input.Size(), options.quiet),
-          log(progress, options.maxErrors),
-          name(input.Name()) {}
+          progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
+          log(progress, options.maxErrors) {}
 
-    std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
-
-    // A value's outcome counted, and the value written: moved, or as it came.
     void Count(Outcome outcome) {
         switch (outcome) {
         case Outcome::kMoved: ++counts.moved; break;
@@ -51,34 +54,53 @@ struct MapRun {
     }
 
     ValueConverter converter;
-    DescriptorSource source;
     BlockWriter writer;
-    LineReader reader;
     Progress progress;
     FailureLog log;
     MapCounts counts;
+    std::int64_t bytesBefore = 0;  // of the inputs done
+};
+
+// One input, read as it arrives.
+struct MapInput {
+    MapInput(MapRun& run, const InputFile& file)
+        : source(file.Descriptor()),
+          // A reader of our output waits for it while we wait for input:
+          // hand over what is done first.
+          reader(source,
+                 [&run, this] {
+                     if (run.writer.Pending()) run.writer.Flush();
+                     run.progress.Tick(run.counts.units, run.bytesBefore + reader.Consumed());
+                 }),
+          name(file.Name()) {}
+
+    std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
+
+    DescriptorSource source;
+    LineReader reader;
     std::string name;
 };
 
 // Whole lines: each line's text, its ending not part of it, is the value; a
-// byte-order mark that starts the input is no part of the first.
-void MapLines(MapRun& run) {
+// byte-order mark that starts an input is no part of its first.
+void MapLines(MapRun& run, MapInput& input) {
     std::string_view line;
     std::string_view ending;
-    while (run.reader.Next(line, ending)) {
+    while (input.reader.Next(line, ending)) {
         if (StopRequested() != 0) break;
-        const std::int64_t number = ++run.counts.units;
-        run.progress.Update(number, run.reader.Consumed());
+        ++run.counts.units;
+        const std::int64_t number = input.reader.LinesTaken();
+        run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
         std::string_view value = line;
         std::size_t mark = 0;
         if (number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) mark = kByteOrderMark.size();
         value.remove_prefix(mark);
-        const Outcome outcome = run.converter.Convert(value, true, run.reader.HoldsNul());
+        const Outcome outcome = run.converter.Convert(value, true, input.reader.HoldsNul());
         run.Count(outcome);
         if (outcome != Outcome::kMoved) {
             run.writer.Line(line, ending);
             if (outcome == Outcome::kFailed) {
-                run.log.Failed(run.Where(number), [&] { return run.converter.Reason(value); });
+                run.log.Failed(input.Where(number), [&] { return run.converter.Reason(value); });
             }
             continue;
         }
@@ -90,22 +112,29 @@ void MapLines(MapRun& run) {
 // CSV records: only the chosen field is the value, and only its bytes can
 // change; every other byte (other fields, quotes, the byte-order mark, the
 // endings) is written as it came.
-void MapColumn(MapRun& run, const MapOptions& options, char delimiter) {
-    CsvReader csv(run.reader, delimiter, options.quotedFieldLimit);
+void MapColumn(MapRun& run, MapInput& input, const MapOptions& options, char delimiter) {
+    CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
     CsvRecord record;
     std::string value;
     std::string rewritten;
     bool header = options.header;
+    std::optional<std::size_t> column = options.column.name.empty() ? std::optional(options.column.number) : std::nullopt;
     while (csv.Next(record)) {
         if (StopRequested() != 0) break;
         if (header) {
             header = false;
+            std::string why;
+            column = options.column.Resolve(record, why);
+            if (!column) {
+                run.writer.Flush();
+                throw UsageError(input.Where(record.firstLine) + ": " + why);
+            }
             run.writer.Line(record.text, record.ending);
             continue;
         }
         ++run.counts.units;
-        run.progress.Update(run.counts.units, run.reader.Consumed());
-        const std::string where = run.Where(record.firstLine);
+        run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
+        const std::string where = input.Where(record.firstLine);
         const auto fail = [&](const auto& words) {
             run.Count(Outcome::kFailed);
             run.writer.Line(record.text, record.ending);
@@ -125,14 +154,14 @@ void MapColumn(MapRun& run, const MapOptions& options, char delimiter) {
             run.writer.Line(record.text, record.ending);
             continue;
         }
-        if (options.column > record.fields.size()) {
+        if (!column || *column > record.fields.size()) {
             fail([&] {
-                return "has no column " + std::to_string(options.column) + " (it has " +
+                return "has no column " + std::to_string(column.value_or(0)) + " (it has " +
                        std::to_string(record.fields.size()) + ")";
             });
             continue;
         }
-        const CsvField& field = record.fields[options.column - 1];
+        const CsvField& field = record.fields[*column - 1];
         CsvValue(record.text, field, value);
         const Outcome outcome = run.converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
@@ -160,6 +189,40 @@ char DelimiterOf(const MapOptions& options) {
     return delimiter[0];
 }
 
+// How one input ended: read to its end, or not.
+enum class InputEnd { kRead, kStopped, kOutOfMemory, kReadFailed, kUnreadable };
+
+InputEnd MapOneInput(MapRun& run, const InputFile& file, const MapOptions& options, char delimiter) {
+    MapInput input(run, file);
+    try {
+        if (options.column.Chosen()) {
+            MapColumn(run, input, options, delimiter);
+        } else {
+            MapLines(run, input);
+        }
+    } catch (const std::bad_alloc&) {
+        run.writer.Flush();
+        run.progress.Message(file.Name() + ": out of memory on line " + std::to_string(input.reader.LinesTaken() + 1));
+        return InputEnd::kOutOfMemory;
+    }
+    run.bytesBefore += input.reader.Consumed();
+    if (StopRequested() != 0) {
+        run.writer.Flush();
+        run.progress.Message(file.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
+                             std::to_string(input.reader.LinesTaken()));
+        return InputEnd::kStopped;
+    }
+    if (input.reader.ReadError() != 0) {
+        run.writer.Flush();
+        run.progress.Message(file.Name() + ": cannot read: " + SystemReason(input.reader.ReadError()));
+        // An input that gives not one byte cannot be read at all (under
+        // Wine a closed standard input opens, and fails its first read):
+        // that is the command line's fault, as a file that cannot be opened.
+        return input.reader.Consumed() == 0 ? InputEnd::kUnreadable : InputEnd::kReadFailed;
+    }
+    return InputEnd::kRead;
+}
+
 }  // namespace
 
 int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
@@ -171,41 +234,50 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     const auto number = ParseNumberText(options.number);
     if (!number) throw UsageError("not a number: " + ShownValue(options.number));
     const char delimiter = DelimiterOf(options);
-    if (options.header && options.column == 0) throw UsageError("--header goes with --column");
+    if (!options.column.Chosen() && (options.header || options.delimiterGiven)) {
+        throw UsageError(std::string(options.header ? "--header" : "--delimiter") + " goes with --column");
+    }
+    if (!options.column.name.empty() && !options.header) {
+        throw UsageError("--column " + options.column.name + " names a column, which needs --header");
+    }
     if (options.quotedFieldLimit == 0) throw UsageError("--field-limit takes a number of bytes from 1");
-    const InputFile input(options.file);
-    MapRun run(session, function, *number, options, format, input, output, errors);
-    const char* const units = options.column > 0 ? "records" : "lines";
-    int status = 0;
+    // Every input is opened before anything is written.
+    std::vector<std::unique_ptr<InputFile>> inputs;
+    const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& name : names) inputs.push_back(std::make_unique<InputFile>(name));
+    std::optional<OutputFile> file;
+    if (!options.output.empty()) file.emplace(options.output);
+    MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output, errors);
+    const char* const units = options.column.Chosen() ? "records" : "lines";
+
     // Whatever ends the run, what is converted is written out first.
-    try {
-        if (options.column > 0) {
-            MapColumn(run, options, delimiter);
-        } else {
-            MapLines(run);
+    int status = 0;
+    bool complete = true;
+    for (const auto& input : inputs) {
+        const InputEnd end = MapOneInput(run, *input, options, delimiter);
+        if (end == InputEnd::kRead) continue;
+        complete = false;
+        if (end == InputEnd::kStopped || end == InputEnd::kOutOfMemory) {
+            status = 1;
+            break;
         }
-    } catch (const std::bad_alloc&) {
-        run.writer.Flush();
-        run.progress.Message(input.Name() + ": out of memory on line " + std::to_string(run.reader.LinesTaken() + 1));
-        status = 1;
+        // As cat does, the other inputs are read all the same.
+        status = std::max(status, end == InputEnd::kUnreadable ? kExitUsage : 1);
     }
     run.writer.Flush();
-    if (StopRequested() != 0) {
-        run.progress.Message(input.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
-                             std::to_string(run.reader.LinesTaken()));
-        return kStoppedBySignal;
+    // Each input is closed before the target is replaced: it may be one of them.
+    inputs.clear();
+    if (file) {
+        if (complete) {
+            file->Commit();
+        } else {
+            run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+        }
     }
-    if (run.reader.ReadError() != 0) {
-        run.progress.Message(input.Name() + ": cannot read: " + SystemReason(run.reader.ReadError()));
-        // An input that gives not one byte cannot be read at all (under
-        // Wine a closed standard input opens, and fails its first read):
-        // that is the command line's fault, as a file that cannot be opened.
-        if (run.reader.Consumed() == 0) return kExitUsage;
-        status = 1;
-    }
+    if (StopRequested() != 0) return kStoppedBySignal;
     run.log.Finish(run.counts, units);
-    run.progress.Finish(run.counts, units);
-    return status != 0 || run.counts.failed > 0 ? 1 : 0;
+    run.progress.Finish(run.counts);
+    return run.counts.failed > 0 ? std::max(status, 1) : status;
 }
 
 }  // namespace ombrel::ufhost

@@ -7,10 +7,11 @@
 
 namespace ombrel::ufhost {
 
-Progress::Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet)
+Progress::Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet, const char* units)
     : errors_(errors),
       terminal_(!quiet && IsTerminal(errors) && !SameTerminal(errors, output) ? errors : nullptr),
-      totalBytes_(totalBytes) {
+      totalBytes_(totalBytes),
+      units_(units) {
     if (terminal_ != nullptr) codes_ = EnableTerminalCodes(terminal_);
 }
 
@@ -40,7 +41,7 @@ void Progress::Message(const std::string& text) {
 void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     using std::chrono::duration;
     const Clock::time_point now = Clock::now();
-    if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(250)) return;
+    if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(150)) return;
     lastShown_ = now;
     const double seconds = duration<double>(now - start_).count();
     const auto count = static_cast<long long>(lines);
@@ -48,9 +49,9 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     char text[160];
     const int length =
         totalBytes_ > 0
-            ? std::snprintf(text, sizeof text, "ufhost: %lld lines, %.0f lines/s, %.0f%%", count, rate,
+            ? std::snprintf(text, sizeof text, "ufhost: %lld %s, %.0f %s/s, %.0f%%", count, units_, rate, units_,
                             100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_))
-            : std::snprintf(text, sizeof text, "ufhost: %lld lines, %.0f lines/s", count, rate);
+            : std::snprintf(text, sizeof text, "ufhost: %lld %s, %.0f %s/s", count, units_, rate, units_);
     if (length <= 0) return;
     const std::size_t width = std::min(static_cast<std::size_t>(length), sizeof text - 1);
     Erase();
@@ -59,11 +60,11 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     static_cast<void>(std::fflush(terminal_));
 }
 
-void Progress::Finish(const MapCounts& counts, const char* units) {
+void Progress::Finish(const MapCounts& counts) {
     if (terminal_ == nullptr) return;
     Clear();
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    const std::string text = WithSeparators(counts.units) + " " + units + ": " + WithSeparators(counts.moved) +
+    const std::string text = WithSeparators(counts.units) + " " + units_ + ": " + WithSeparators(counts.moved) +
                              " moved, " + WithSeparators(counts.unchanged) + " unchanged, " +
                              WithSeparators(counts.empty) + " empty, " + WithSeparators(counts.failed) + " failed, ";
     static_cast<void>(std::fprintf(terminal_, "ufhost: %s%.2f s\n", text.c_str(), seconds));

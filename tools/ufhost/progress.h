@@ -17,21 +17,27 @@ struct MapCounts;
 
 class Progress {
 public:
-    Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet);
+    // `units` names what is counted: "lines" or "records".
+    Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet, const char* units);
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     ~Progress() { RestoreTerminal(codes_); }
 
-    // Cheap enough to call for every line: looks at the clock now and then.
+    // Cheap enough to call for every line: looks at the clock every few
+    // thousand, and the line is redrawn every 150 ms.
     void Update(std::int64_t lines, std::int64_t bytes) {
-        if (terminal_ != nullptr && (lines & 0xFFFF) == 0) Show(lines, bytes);
+        if (terminal_ != nullptr && (lines & 0xFFF) == 0) Show(lines, bytes);
+    }
+    // Before the input is waited for: a slow stream's progress is drawn too.
+    void Tick(std::int64_t lines, std::int64_t bytes) {
+        if (terminal_ != nullptr) Show(lines, bytes);
     }
     // A message on standard error, on a line of its own: the progress line
     // is cleared first.
     void Message(const std::string& text);
     // The summary: "ufhost: 140,001 lines: 70,000 moved, 70,000 unchanged,
     // 0 empty, 1 failed, 0.85 s", with `units` "lines" or "records".
-    void Finish(const MapCounts& counts, const char* units);
+    void Finish(const MapCounts& counts);
 
 private:
     void Show(std::int64_t lines, std::int64_t bytes);
@@ -43,6 +49,7 @@ private:
     std::FILE* errors_;
     std::FILE* terminal_;  // errors_ where progress is shown, else null
     std::int64_t totalBytes_;
+    const char* units_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastShown_ = start_;
     TerminalCodes codes_;  // whether the terminal erases by "\033[K"
