@@ -108,7 +108,7 @@ void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece); }
 void BlockWriter::Flush() {
     Write(stream_, std::string_view(buffer_.data(), used_));
     used_ = 0;
-    if (std::fflush(stream_) != 0) throw OutputFailed(WriteError());
+    if (std::fflush(stream_) != 0) throw OutputFailed(WriteError(stream_));
 }
 
 }  // namespace ombrel::ufhost

@@ -169,7 +169,7 @@ int Dispatch(Command command, const GlobalOptions& global, const CallOptions& ca
         throw;
     }
     session->EndJob(kJobId);
-    if (std::fflush(stdout) != 0) throw OutputFailed(WriteError());
+    if (std::fflush(stdout) != 0) throw OutputFailed(WriteError(stdout));
     return status;
 }
 
@@ -246,7 +246,7 @@ int Run(int argc, char** argv) {
             app.exit(error);
             std::cout.flush();
             if (!std::cout) {
-                Report(stderr, OutputFailed(WriteError()).what());
+                Report(stderr, OutputFailed(WriteError(stdout)).what());
                 return kExitCallFailed;
             }
             return 0;

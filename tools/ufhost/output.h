@@ -11,6 +11,7 @@
 #include <string_view>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -21,14 +22,20 @@ inline std::string SystemReason(int error) {
     return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): ufhost runs on one thread
 }
 
-// errno after a failed write. The Windows C library says "Invalid argument"
-// for a pipe whose reader has gone; the system's own error tells the truth.
-inline int WriteError() {
+// errno after a failed write to `stream`. The Windows C library gives
+// "Invalid argument" for a pipe whose reader has gone (the system's error,
+// ERROR_PIPE_NOT_CONNECTED or ERROR_NO_DATA, has no errno of its own there,
+// and the thread's last error is overwritten by then); a write of valid
+// bytes to a pipe fails for no other reason.
+inline int WriteError(std::FILE* stream) {
+    const int error = errno;
 #if defined(_WIN32)
-    const DWORD error = GetLastError();
-    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return EPIPE;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (error == EINVAL && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_PIPE) return EPIPE;
+#else
+    static_cast<void>(stream);
 #endif
-    return errno;
+    return error;
 }
 
 // The output could not be written; says why.
@@ -38,7 +45,7 @@ struct OutputFailed : std::runtime_error {
 
 // All of `text`, or OutputFailed.
 inline void Write(std::FILE* stream, std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed(WriteError());
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed(WriteError(stream));
 }
 
 // "ufhost: <message>" as a line of its own.

@@ -84,7 +84,7 @@ OutputFile::~OutputFile() {
 void OutputFile::Commit() {
     std::FILE* const stream = stream_;
     stream_ = nullptr;
-    if (std::fclose(stream) != 0) throw OutputFailed(WriteError());
+    if (std::fclose(stream) != 0) throw OutputFailed(WriteError(stream));
     std::string why;
     if (!Replace(temporary_, target_, why)) {
         done_ = true;  // what was converted stays where it is
