@@ -91,13 +91,17 @@ std::optional<double> ParseNumberText(std::string_view text) {
     std::string number(text.substr(0, mantissaStart));
     number.append(text.substr(mantissaStart, mantissaEnd - mantissaStart));
     if (hexadecimal) {
-        number += "p" + std::to_string(exponent);
+        // Appended piece by piece: a string built of a literal and a
+        // temporary draws a false overlap warning from some GCC versions.
+        number += 'p';
+        number += std::to_string(exponent);
         return std::strtod(number.c_str(), nullptr) * 100.0;
     }
     // A decimal: the value in hundredths, by moving the decimal point two
     // places in the text.
     const long shifted = exponent > limit ? limit : exponent < -limit ? -limit : exponent;
-    number += "e" + std::to_string(shifted + 2);
+    number += 'e';
+    number += std::to_string(shifted + 2);
     return std::strtod(number.c_str(), nullptr);
 }
 
