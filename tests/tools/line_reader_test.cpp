@@ -38,11 +38,10 @@ std::vector<Line> SplitPlainly(const std::string& bytes) {
     while (start < bytes.size()) {
         const std::size_t newline = bytes.find('\n', start);
         std::string text = bytes.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        const bool carriageReturn = !text.empty() && text.back() == '\r';
+        if (carriageReturn) text.pop_back();
         std::string ending = newline == std::string::npos ? "" : "\n";
-        if (!text.empty() && text.back() == '\r') {
-            text.pop_back();
-            ending.insert(0, "\r");
-        }
+        if (carriageReturn) ending = newline == std::string::npos ? "\r" : "\r\n";
         const bool nul = text.find('\0') != std::string::npos;
         lines.push_back({std::move(text), std::move(ending), nul});
         start = newline == std::string::npos ? bytes.size() : newline + 1;

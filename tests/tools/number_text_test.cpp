@@ -87,6 +87,34 @@ TEST(NumberText, HoldsAnyExponentWithoutOverflow) {
     ExpectSameNumber("0." + zeros + "1e200003", 10000);
 }
 
+// The digits of 5^1075: 2^-1075, half the least double, is 0.(1074 zeros)
+// and these.
+constexpr const char* kHalfTheLeastDouble =
+    "2470328229206232720882843964341106861825299013071623822127928412503377536351043759326499181808179961"
+    "8989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435"
+    "9318028499365361525003193704576782492193656236698636584807570015857692699037063119282795585513329278"
+    "3433840935197801553124659726357957462276646527282722005637400648549997709659947045402082816622623785"
+    "7393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914"
+    "4672918403005300575308490487653917113865916462395249126236538818796362393732804238910186723484976682"
+    "3508986338858792562830275599565752445550725518931369083625477918694866799496832404970582102851318545"
+    "1396213837722826145437693412532098591327667236328125";
+
+TEST(NumberText, RoundsAsTheWholeTextStandsHoweverManyDigitsItHas) {
+    // Half the least double, in hundredths: to even, 0. The least digit
+    // more, even 800 places further on, rounds it up.
+    const std::string half = kHalfTheLeastDouble;
+    ASSERT_EQ(half.size(), 752U);
+    ExpectSameNumber(half + "e-1077", 0);
+    ExpectSameNumber("0." + std::string(1076, '0') + half, 0);
+    ExpectSameNumber(half + std::string(800, '0') + "1e-1878", std::numeric_limits<double>::denorm_min());
+    ExpectSameNumber("-" + half + "1e-1078", -std::numeric_limits<double>::denorm_min());
+    // Exponents that digits by the thousand bring back into range.
+    const std::string zeros(20000, '0');
+    ExpectSameNumber("1" + zeros + "e-20000", 100);
+    ExpectSameNumber("0." + zeros + "1e20001", 100);
+    ExpectSameNumber("25" + zeros + "e-20002", 25);
+}
+
 TEST(NumberText, ReadsHexadecimalNumbersExactly) {
     const Case cases[] = {
         {"0x32", 5000},
