@@ -37,11 +37,11 @@ struct CsvRecord {
     };
     std::string_view text;    // the lines inside quoted fields with their endings, the record's own ending not
     std::string_view ending;  // "\n", "\r\n", "\r" or none
-    std::size_t fieldsBegin;  // after a UTF-8 byte-order mark that starts the input
+    std::size_t fieldsBegin = 0;  // after a UTF-8 byte-order mark that starts the input
     std::vector<CsvField> fields;
-    std::int64_t firstLine;  // counted from 1
-    Fault fault;
-    std::int64_t quoteLine;
+    std::int64_t firstLine = 0;  // counted from 1
+    Fault fault = Fault::kNone;
+    std::int64_t quoteLine = 0;
 };
 
 class CsvReader {

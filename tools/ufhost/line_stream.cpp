@@ -25,7 +25,7 @@ long DescriptorSource::Read(char* into, std::size_t most) {
 #else
     for (;;) {
         const ssize_t got = read(descriptor_, into, most);
-        if (got >= 0 || errno != EINTR || StopRequested()) return static_cast<long>(got);
+        if (got >= 0 || errno != EINTR || StopRequested() != 0) return static_cast<long>(got);
     }
 #endif
 }

@@ -84,7 +84,7 @@ Outcome ValueConverter::ConvertString(std::string_view value, bool blankIsEmpty,
 }
 
 std::string ValueConverter::Reason(std::string_view value) const {
-    const std::string shown = ShownValue(value);
+    std::string shown = ShownValue(value);
     switch (failure_) {
     case Failure::kNone: break;
     case Failure::kNulByte: return shown + ": holds a NUL byte, which no String or Date can";
