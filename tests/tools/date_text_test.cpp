@@ -32,9 +32,11 @@ DateFormat Compiled(const std::string& pattern) {
 }
 
 bool PlainIsDate(long year, long month, long day) {
-    return year >= test_support::kPlainFirstYear && year <= test_support::kPlainLastYear && year != 0 &&
-           month >= 1 && month <= 12 && day >= 1 && day <= PlainDaysInMonth(static_cast<int>(year), static_cast<int>(month)) &&
-           !PlainIsDroppedByReform(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    if (year < test_support::kPlainFirstYear || year > test_support::kPlainLastYear || year == 0) return false;
+    const int y = static_cast<int>(year);
+    const int m = static_cast<int>(month);
+    return m >= 1 && m <= 12 && day >= 1 && day <= PlainDaysInMonth(y, m) &&
+           !PlainIsDroppedByReform(y, m, static_cast<int>(day));
 }
 
 struct ReadCase {
@@ -200,7 +202,8 @@ TEST(DateText, RefusesAFormatThatCouldReadBackAnotherDate) {
         {"%Y-%m-%q", "knows %Y, %m, %d and %%, not %q"},
         {"%y-%m-%d", "knows %Y, %m, %d and %%, not %y"},
         {"%Y-%m-%d%", "ends in a lone %"},
-        {"%Y1%m%d", "a digit right after a field of a date format cannot be told from the field's own digits: '%Y1%m%d'"},
+        {"%Y1%m%d",
+         "a digit right after a field of a date format cannot be told from the field's own digits: '%Y1%m%d'"},
         {"%Y-%m-%d0", "a digit right after a field"},
         {"%d9%m-%Y", "a digit right after a field"},
         {" %Y-%m-%d", "cannot start or end with a blank"},
