@@ -1,15 +1,18 @@
 // ufhost's line reader, which scans eight bytes at a time, against a plain
 // split of the same bytes at each newline: every line's text, ending and
 // whether it holds a NUL byte, across the reader's refills and a line that
-// outgrows its buffer.
+// outgrows its buffer; from a file, and from memory in reads of random sizes
+// with chunks of 1 to 64 bytes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/scripted_source.h"
 #include "tools/ufhost/line_stream.h"
 
 namespace ombrel::ufhost {
@@ -22,21 +25,23 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-// The plain reading: up to each newline, a CR before it part of the ending.
+void PrintTo(const Line& line, std::ostream* out) {
+    *out << testing::PrintToString(line.text) << " + " << testing::PrintToString(line.ending)
+         << (line.holdsNul ? " (NUL)" : "");
+}
+
+// The plain reading: up to each newline, a CR before it part of the ending;
+// a last line without a newline ends with a CR that ends the input.
 std::vector<Line> SplitPlainly(const std::string& bytes) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t newline = bytes.find('\n', start);
         std::string text = bytes.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        std::string ending;
-        if (newline != std::string::npos) {
-            ending = "\n";
-            if (!text.empty() && text.back() == '\r') {
-                text.pop_back();
-                ending = "\r\n";
-            }
-        }
+        const bool carriageReturn = !text.empty() && text.back() == '\r';
+        if (carriageReturn) text.pop_back();
+        std::string ending = newline == std::string::npos ? "" : "\n";
+        if (carriageReturn) ending = newline == std::string::npos ? "\r" : "\r\n";
         const bool nul = text.find('\0') != std::string::npos;
         lines.push_back({std::move(text), std::move(ending), nul});
         start = newline == std::string::npos ? bytes.size() : newline + 1;
@@ -44,7 +49,18 @@ std::vector<Line> SplitPlainly(const std::string& bytes) {
     return lines;
 }
 
-std::vector<Line> ReadThroughLineReader(const std::string& bytes) {
+std::vector<Line> ReadAll(LineReader& reader, std::size_t size) {
+    std::vector<Line> lines;
+    std::string_view text;
+    std::string_view ending;
+    while (reader.Next(text, ending)) lines.push_back({std::string(text), std::string(ending), reader.HoldsNul()});
+    EXPECT_EQ(reader.ReadError(), 0);
+    EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(size));
+    EXPECT_EQ(reader.LinesTaken(), static_cast<std::int64_t>(lines.size()));
+    return lines;
+}
+
+std::vector<Line> ReadThroughAFile(const std::string& bytes) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
     if (file == nullptr) return {};
@@ -56,34 +72,64 @@ std::vector<Line> ReadThroughLineReader(const std::string& bytes) {
 #else
     const int descriptor = fileno(file);
 #endif
-    LineReader reader(descriptor, {});
-    std::vector<Line> lines;
-    std::string_view text;
-    std::string_view ending;
-    while (reader.Next(text, ending)) lines.push_back({std::string(text), std::string(ending), reader.HoldsNul()});
-    EXPECT_EQ(reader.ReadError(), 0);
-    EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(bytes.size()));
+    DescriptorSource source(descriptor);
+    LineReader reader(source, {});
+    std::vector<Line> lines = ReadAll(reader, bytes.size());
     std::fclose(file);
     return lines;
 }
 
-TEST(LineReader, SplitsAsAPlainScanDoes) {
-    // Short lines of every length 0-40 from a few bytes, NUL, CR and newline
-    // among them, so that both kinds of byte fall at every place of the
-    // eight-byte words; two megabytes in all, across refills.
-    std::mt19937 random(12345);
+// Reads of 1 to `mostRead` bytes, chosen at random, into chunks of `chunk`.
+std::vector<Line> ReadFromMemory(const std::string& bytes, std::size_t chunk, std::size_t mostRead,
+                                 std::uint32_t seed) {
+    std::mt19937 random(seed);
+    test_support::ScriptedSource source(bytes, [&] { return 1 + random() % mostRead; });
+    LineReader reader(source, {}, chunk);
+    return ReadAll(reader, bytes.size());
+}
+
+// Short lines of every length 0-40 from a few bytes, NUL, CR and newline
+// among them, so that each kind falls at every place of the eight-byte
+// words; ending in a line without a newline and with a CR.
+std::string ShortLines(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
     const std::string alphabet = std::string("ab\r\r\0\n", 6) + "0123456789";
     std::string bytes;
-    while (bytes.size() < (2U << 20) + 12345) {
+    while (bytes.size() < size) {
         const std::size_t length = random() % 41;
         for (std::size_t i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
         bytes += random() % 4 == 0 ? "\r\n" : "\n";
     }
-    bytes += "last\0line\r";  // no ending: its CR is its own
-    bytes.push_back('\0');
+    bytes += std::string("last\0line\r", 10);  // the input's last byte, a CR: a line ending of its own
+    return bytes;
+}
+
+TEST(LineReader, SplitsAsAPlainScanDoes) {
+    // Two megabytes in all, across the file reader's refills.
+    std::string bytes = ShortLines((2U << 20) + 12345, 12345);
+    bytes.push_back('\0');  // now the CR is the line's own
     const std::vector<Line> expected = SplitPlainly(bytes);
     EXPECT_GT(expected.size(), 100000U);
-    EXPECT_EQ(ReadThroughLineReader(bytes), expected);
+    EXPECT_EQ(expected.back(), (Line{std::string("last\0line\r\0", 11), "", true}));
+    EXPECT_EQ(ReadThroughAFile(bytes), expected);
+}
+
+TEST(LineReader, SplitsAsAPlainScanDoesInReadsOfAnySizeAndSmallChunks) {
+    // Every chunk size from 1 to 64, each with reads of up to 1, 3 or 100
+    // bytes: reads shorter than a chunk, lines longer than the buffer.
+    long runs = 0;
+    for (std::size_t chunk = 1; chunk <= 64; ++chunk) {
+        const std::string bytes = ShortLines(3000, static_cast<std::uint32_t>(chunk));
+        const std::vector<Line> expected = SplitPlainly(bytes);
+        ASSERT_EQ(expected.back(), (Line{std::string("last\0line", 9), "\r", true}));
+        for (const std::size_t mostRead : {1U, 3U, 100U}) {
+            EXPECT_EQ(ReadFromMemory(bytes, chunk, mostRead, static_cast<std::uint32_t>(chunk * 7 + mostRead)),
+                      expected)
+                << "chunk " << chunk << ", reads of up to " << mostRead;
+            ++runs;
+        }
+    }
+    EXPECT_EQ(runs, 64 * 3);
 }
 
 TEST(LineReader, KeepsALineLongerThanItsBuffer) {
@@ -91,15 +137,63 @@ TEST(LineReader, KeepsALineLongerThanItsBuffer) {
     std::string bytes(5U << 20, 'x');
     bytes[bytes.size() - 3] = '\0';
     bytes += "\r\n1950-06-15\n\n";
-    const std::vector<Line> lines = ReadThroughLineReader(bytes);
+    const std::vector<Line> lines = ReadThroughAFile(bytes);
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines, SplitPlainly(bytes));
     EXPECT_TRUE(lines[0].holdsNul);
     EXPECT_EQ(lines[0].text.size(), 5U << 20);
     EXPECT_FALSE(lines[1].holdsNul);
+    // The same, grown from a chunk of 16 bytes.
+    EXPECT_EQ(ReadFromMemory(bytes, 16, 4096, 1), lines);
 }
 
-TEST(LineReader, EndsAtTheEndOfEmptyInput) { EXPECT_TRUE(ReadThroughLineReader("").empty()); }
+TEST(LineReader, EndsAtTheEndOfEmptyInput) {
+    EXPECT_TRUE(ReadThroughAFile("").empty());
+    EXPECT_TRUE(ReadFromMemory("", 1, 1, 1).empty());
+}
+
+TEST(LineReader, TakesACarriageReturnThatEndsTheInputAsALineEnding) {
+    using L = std::vector<Line>;
+    const struct {
+        std::string bytes;
+        L lines;
+    } cases[] = {
+        {"\r", L{{"", "\r", false}}},
+        {"a\r", L{{"a", "\r", false}}},
+        {"a\r\r", L{{"a\r", "\r", false}}},
+        {"a\r\n\r", L{{"a", "\r\n", false}, {"", "\r", false}}},
+        {"a\n\r", L{{"a", "\n", false}, {"", "\r", false}}},
+        {"\r\r\n", L{{"\r", "\r\n", false}}},
+        {"a\rb", L{{"a\rb", "", false}}},
+        {"a\rb\n", L{{"a\rb", "\n", false}}},
+        {std::string("\0\r", 2), L{{std::string("\0", 1), "\r", true}}},
+        {"1960-01-01\r", L{{"1960-01-01", "\r", false}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadThroughAFile(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+        for (std::size_t chunk = 1; chunk <= 4; ++chunk) {
+            EXPECT_EQ(ReadFromMemory(c.bytes, chunk, 2, 5), c.lines) << testing::PrintToString(c.bytes);
+        }
+    }
+}
+
+TEST(LineReader, GivesTheLinesBeforeAFailedReadAndItsError) {
+    // The lines read before the failure; what was read of the next one is
+    // given as it stands, its CR its own since the input has not ended; then
+    // the failure, with the system's reason.
+    const std::string bytes = "one\ntwo\r\nthr\r\nfour\n";
+    test_support::ScriptedSource source(bytes, [] { return 3; });
+    source.FailAfter(13, EIO);
+    LineReader reader(source, {}, 4);
+    std::vector<Line> lines;
+    std::string_view text;
+    std::string_view ending;
+    while (reader.Next(text, ending)) lines.push_back({std::string(text), std::string(ending), reader.HoldsNul()});
+    EXPECT_EQ(lines, (std::vector<Line>{{"one", "\n", false}, {"two", "\r\n", false}, {"thr\r", "", false}}));
+    EXPECT_EQ(reader.ReadError(), EIO);
+    EXPECT_EQ(reader.Consumed(), 13);
+    EXPECT_FALSE(reader.Next(text, ending));
+}
 
 }  // namespace
 }  // namespace ombrel::ufhost

@@ -35,8 +35,8 @@ struct CsvRecord {
         kStrayText,          // text after a quoted field's closing quote
         kUnterminatedQuote,  // a quote from quoteLine that never closes: `text` holds the lines up to that one
     };
-    std::string_view text;        // the lines inside quoted fields with their endings, the record's own ending not
-    std::string_view ending;      // "\n", "\r\n", "\r" or none
+    std::string_view text;    // the lines inside quoted fields with their endings, the record's own ending not
+    std::string_view ending;  // "\n", "\r\n", "\r" or none
     std::size_t fieldsBegin = 0;  // after a UTF-8 byte-order mark that starts the input
     std::vector<CsvField> fields;
     std::int64_t firstLine = 0;  // counted from 1

@@ -132,9 +132,8 @@ std::optional<DateParts> DateFormat::SplitBySteps(std::string_view text) const {
 
 bool DateFormat::Write(const Ymd& date, std::string& out) const {
     const unsigned year = static_cast<unsigned>(date.year < 0 ? -static_cast<int>(date.year) : date.year);
-    const bool fullWidthYear = std::any_of(steps_.begin(), steps_.end(), [](const Step& step) {
-        return step.piece == Piece::Year && step.fullWidth;
-    });
+    const bool fullWidthYear = std::any_of(steps_.begin(), steps_.end(),
+                                           [](const Step& step) { return step.piece == Piece::Year && step.fullWidth; });
     if (fullWidthYear && year > 9999) return false;
     for (const Step& step : steps_) {
         switch (step.piece) {

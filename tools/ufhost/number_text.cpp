@@ -56,6 +56,44 @@ bool Exponent(std::string_view text, std::size_t& at, long limit, long& exponent
     return true;
 }
 
+// A decimal mantissa times ten to `power`, as strtod reads it once written
+// as 0.DDDe(P): its significant digits only, and P the place of the point
+// with `power` added. So strtod never sees a long exponent, which digits
+// by the thousand could call for: some C runtimes cap the exponent they
+// read (at 19999) and would read another number. Past 800 digits, the rest
+// stands as one digit 1, which rounds as they do: no halfway point between
+// two doubles has that many significant digits.
+double DecimalHundredths(std::string_view mantissa, bool negative, long power) {
+    constexpr std::size_t kMostDigits = 800;
+    std::string number = negative ? "-0." : "0.";
+    const std::size_t first = number.size();
+    long point = 0;  // where the point stands among the significant digits
+    bool beforePoint = true;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            beforePoint = false;
+        } else if (number.size() == first && c == '0') {
+            point -= beforePoint ? 0 : 1;  // a leading zero
+        } else {
+            point += beforePoint ? 1 : 0;
+            number += c;
+        }
+    }
+    while (number.size() > first && number.back() == '0') number.pop_back();
+    if (number.size() == first) return negative ? -0.0 : 0.0;
+    if (number.size() > first + kMostDigits) {
+        number.resize(first + kMostDigits);
+        number += '1';
+    }
+    // 0.1e401 is beyond a double's range, 0.99...e-400 below its least.
+    const long place = point + power;
+    if (place > 400) return negative ? -HUGE_VAL : HUGE_VAL;
+    if (place < -400) return negative ? -0.0 : 0.0;
+    number += 'e';
+    number += std::to_string(place);
+    return std::strtod(number.c_str(), nullptr);
+}
+
 }  // namespace
 
 std::optional<double> ParseNumberText(std::string_view text) {
@@ -73,6 +111,7 @@ std::optional<double> ParseNumberText(std::string_view text) {
     // it: strtod would skip other white space, and take forms of its own.
     const bool hexadecimal = unsigned_.size() > 1 && unsigned_[0] == '0' && (unsigned_[1] == 'x' || unsigned_[1] == 'X');
     if (hexadecimal) at += 2;
+    const std::size_t mantissaStart = at;
     if (!Mantissa(text, at, hexadecimal)) return std::nullopt;
     const std::size_t mantissaEnd = at;
     long exponent = 0;
@@ -87,9 +126,11 @@ std::optional<double> ParseNumberText(std::string_view text) {
     } else if (hexadecimal) {
         exponent = 0;
     }
-    // The sign, the "0x" and the mantissa stand together at the start.
-    std::string number(text.data(), mantissaEnd);
+    std::string number(text.substr(0, mantissaStart));
+    number.append(text.substr(mantissaStart, mantissaEnd - mantissaStart));
     if (hexadecimal) {
+        // Appended piece by piece: a string built of a literal and a
+        // temporary draws a false overlap warning from some GCC versions.
         number += 'p';
         number += std::to_string(exponent);
         return std::strtod(number.c_str(), nullptr) * 100.0;
@@ -97,9 +138,7 @@ std::optional<double> ParseNumberText(std::string_view text) {
     // A decimal: the value in hundredths, by moving the decimal point two
     // places in the text.
     const long shifted = exponent > limit ? limit : exponent < -limit ? -limit : exponent;
-    number += 'e';
-    number += std::to_string(shifted + 2);
-    return std::strtod(number.c_str(), nullptr);
+    return DecimalHundredths(text.substr(mantissaStart, mantissaEnd - mantissaStart), negative, shifted + 2);
 }
 
 }  // namespace ombrel::ufhost
