@@ -1,6 +1,7 @@
 // DTSTo2000 through call blocks laid out as the host lays them out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -110,6 +111,35 @@ TEST(DTSTo2000, ReadsNothingPastTheTerminator) {
         EXPECT_EQ(outcome.code, std::string(text).find_first_of("123456789") == std::string::npos ? -1 : 0) << text;
     }
     EXPECT_EQ(Call(page.PlaceAtEnd("1950"), 5000.0).text, "2050");
+}
+
+// The host's string may lie in memory that must not be written: a string
+// that does not move is never stored to, not even with its own bytes.
+TEST(DTSTo2000, NeverWritesAStringThatDoesNotMove) {
+    const char* kTexts[] = {"1951/01/01 10:30:00", "2050/06/15", "1899/12/31", "19", "195", "1", "19a0",
+                            " 1950", "Dec 31, 1950", ""};
+    for (const char* text : kTexts) {
+        GuardedPage page;
+        char* placed = page.PlaceAtEnd(text);
+        page.MakeReadOnly();
+        const Outcome outcome = Call(placed, 5000.0);  // a store would fault here
+        EXPECT_EQ(outcome.text, text);
+    }
+}
+
+// Every year of the century under the Numbers where the cutoff steps and
+// beside them, against the plain rule.
+TEST(DTSTo2000, MovesEachYearFromItsThresholdOn) {
+    for (int year = 1900; year <= 1999; ++year) {
+        const std::string text = std::to_string(year) + "/06/15";
+        for (int hundreds = -2; hundreds <= 101; ++hundreds) {
+            const double step = 100.0 * hundreds;
+            for (const double number : {std::nextafter(step, -1e9), step, std::nextafter(step, 1e9)}) {
+                const bool moves = test_support::PlainYearMoves(year, number);
+                ASSERT_EQ(Call(text, number).text, moves ? "20" + text.substr(2) : text) << text << " with " << number;
+            }
+        }
+    }
 }
 
 // Every text of up to five characters from digits, blanks, signs and a
