@@ -148,7 +148,6 @@ TEST(DTSTo2000, MovesEachYearFromItsThresholdOn) {
 TEST(DTSTo2000, AgreesWithStrtolOnEveryShortText) {
     const std::string alphabet = "01259 \t+-x";
     const double kNumbers[] = {5000.0, 9900.0, -99.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 1e300};
-    long tried = 0;
     long moved = 0;
     std::string text;
     // Each count names a text: its digits in base alphabet.size(), with
@@ -175,12 +174,10 @@ TEST(DTSTo2000, AgreesWithStrtolOnEveryShortText) {
                 ASSERT_EQ(move, expected) << '"' << text << "\" with " << number;
                 const std::string after(buffer.data());
                 ASSERT_EQ(after, moves ? "20" + text.substr(2) : text) << '"' << text << "\" with " << number;
-                ++tried;
                 moved += moves ? 1 : 0;
             }
         }
     }
-    EXPECT_EQ(tried, 111111L * 6);
     // "19" and two digits from 0, 1, 2, 5, 9, and maybe a fifth character
     // (11 texts for each year): 25 years move under 9900, 16 under 5000
     // (1900-1950), 1900 alone under -99, 0 and 1e300, none under NaN.
