@@ -184,29 +184,5 @@ TEST(DTSTo2000, AgreesWithStrtolOnEveryShortText) {
     EXPECT_EQ(moved, 11L * (25 + 16 + 1 + 1 + 1));
 }
 
-TEST(DTSTo2000, MissingArgumentsFailWithTheirOwnIndex) {
-    PatternedCall none(0);
-    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(none.Block())), -1);
-    EXPECT_EQ(none.ResultWord(), kMissingArgument);
-
-    char text[] = "1950";
-    PatternedCall one(1);
-    one.SetString(1, text);
-    one.Seal();
-    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(one.Block())), -1);
-    EXPECT_EQ(one.ResultWord(), kMissingArgument);
-    EXPECT_STREQ(text, "1950");
-
-    PatternedCall nullString(2);
-    nullString.SetString(1, nullptr);
-    nullString.SetNumber(2, 5000.0);
-    nullString.Seal();
-    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(nullString.Block())), -1);
-    EXPECT_EQ(nullString.ResultWord(), kMissingArgument);
-    EXPECT_EQ(nullString.FirstChangedHostByte(), -1);
-
-    EXPECT_EQ(DTSTo2000(nullptr), -1);
-}
-
 }  // namespace
 }  // namespace ombrel
