@@ -15,7 +15,8 @@ namespace {
 
 using test_support::PatternedCall;
 
-using Formula = std::int32_t (*)(CallBlock*) noexcept;
+// The entry points' own type, calling convention included.
+using Formula = decltype(&DateTo2000);
 
 struct Case {
     const char* what;
