@@ -121,13 +121,14 @@ inline std::int32_t MovingCutoff(double number) noexcept {
 // most: an index from 100 on stands for no year in 1900-1999 and nothing
 // reaches its entry.
 inline constexpr std::size_t kLeastMovingBitsEntries = 166;
-inline constexpr auto kLeastMovingBits = [] {
+constexpr std::array<std::uint64_t, kLeastMovingBitsEntries> MakeLeastMovingBits() {
     std::array<std::uint64_t, kLeastMovingBitsEntries> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
         table[i] = i < 100 ? std::bit_cast<std::uint64_t>(100.0 * static_cast<double>(i)) : UINT64_MAX;
     }
     return table;
-}();
+}
+inline constexpr auto kLeastMovingBits = MakeLeastMovingBits();
 
 // YearMoves(year, CutoffYear(number)), the same answer for every year and
 // every Number.

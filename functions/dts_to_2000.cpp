@@ -18,6 +18,9 @@ constexpr bool IsSpace(char c) noexcept {
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// A condition as 0 or 1, to be combined without a branch.
+constexpr std::uint32_t Bit(bool condition) noexcept { return condition ? 1U : 0U; }
+
 }  // namespace
 
 // Out of line: MoveDateTimeStringTo2000 reads the usual start itself, and
@@ -68,7 +71,7 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     // terminator, so the fourth may be read.
     const auto third = static_cast<std::uint32_t>(text[2] - '0');
     const auto fourth = static_cast<std::uint32_t>(text[3] - '0');
-    const bool nineteen = (text[0] == '1') & (text[1] == '9') & (third <= 9) & (fourth <= 9);
+    const std::uint32_t nineteen = Bit(text[0] == '1') & Bit(text[1] == '9') & Bit(third <= 9) & Bit(fourth <= 9);
     // The Number is the same on every row: a branch on its class costs
     // nothing. A non-negative near one, as nearly every Number is, is
     // compared with the least that moves the year; any other takes the
@@ -80,7 +83,7 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     } else {
         inTime = static_cast<std::int32_t>(1900 + third * 10 + fourth) <= MovingCutoff(number);
     }
-    const bool moves = nineteen & inTime;
+    const std::uint32_t moves = nineteen & Bit(inTime);
     // The store's target picked by a mask the optimiser cannot see through:
     // with the choice in sight it would find the scratch word never read,
     // drop its store, and branch around the other.
@@ -88,6 +91,7 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     asm("" : "+r"(pick));
     const std::uintptr_t mask = 0 - pick;
     char scratch[sizeof(std::uint16_t)];
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): hiding the choice is the point
     char* const target = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(text) & mask) |
                                                  (reinterpret_cast<std::uintptr_t>(scratch) & ~mask));
     // Both digits at once, from an immediate: a constant from memory would
@@ -95,7 +99,7 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     constexpr auto kCenturyDigits = static_cast<std::uint16_t>('2' | ('0' << 8));
     static_assert(std::endian::native == std::endian::little);
     std::memcpy(target, &kCenturyDigits, sizeof kCenturyDigits);
-    return moves ? DateTimeStringMove::kMoved : DateTimeStringMove::kStays;
+    return moves != 0 ? DateTimeStringMove::kMoved : DateTimeStringMove::kStays;
 }
 
 }  // namespace ombrel
