@@ -69,8 +69,12 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     // string is written only when it moves, so it may lie in memory that
     // must not be written otherwise. The first three characters are not the
     // terminator, so the fourth may be read.
-    const auto third = static_cast<std::uint32_t>(text[2] - '0');
-    const auto fourth = static_cast<std::uint32_t>(text[3] - '0');
+    // Unsigned from the start, and the table index formed at once: the
+    // 32-bit build has few registers, and a character kept aside is spilled
+    // as a byte and read back as a word, which the processor cannot forward.
+    const std::uint32_t third = static_cast<unsigned char>(text[2]) - std::uint32_t{'0'};
+    const std::uint32_t fourth = static_cast<unsigned char>(text[3]) - std::uint32_t{'0'};
+    const std::uint32_t slot = (third & 15) * 10 + (fourth & 15);
     const std::uint32_t nineteen = Bit(text[0] == '1') & Bit(text[1] == '9') & Bit(third <= 9) & Bit(fourth <= 9);
     // The Number is the same on every row: a branch on its class costs
     // nothing. A non-negative near one, as nearly every Number is, is
@@ -79,7 +83,7 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     const auto bits = std::bit_cast<std::uint64_t>(number);
     bool inTime = false;
     if (bits < threshold_detail::kNearBits) [[likely]] {
-        inTime = bits >= kLeastMovingBits[(third & 15) * 10 + (fourth & 15)];
+        inTime = bits >= kLeastMovingBits[slot];
     } else {
         inTime = static_cast<std::int32_t>(1900 + third * 10 + fourth) <= MovingCutoff(number);
     }
