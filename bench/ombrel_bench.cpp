@@ -33,8 +33,8 @@ namespace {
 
 using hostside::HostCall;
 
-// Every day of 1900-2099 in a fixed shuffled order: no pattern for the
-// branch predictor to learn.
+// Every day of 1900-2099 (73,049) in a fixed shuffled order: no pattern for
+// the branch predictor to learn.
 const std::vector<std::int32_t>& DayStream() {
     static const std::vector<std::int32_t> days = [] {
         std::vector<std::int32_t> all;
@@ -180,18 +180,42 @@ void DateCalls(benchmark::State& state, hostside::FormulaEntry function) {
 void DateTo2000Entry(benchmark::State& state) { DateCalls(state, Export<hostside::FormulaEntry>("DateTo2000")); }
 void DateTo2000Yardstick(benchmark::State& state) { DateCalls(state, dateTo2000NeriSchneider); }
 
-// Calls over a few thousand date-time strings, each handed over in the
-// string record and its rewrite undone after the call, as the host would.
-template <typename Call>
-void StringCalls(benchmark::State& state, Call call) {
+// Date-time strings "yyyy/mm/dd 10:30:00" whose years are drawn at random
+// from first to last year, as many as there are days in the day stream's
+// order of magnitude: enough that no branch predictor learns them.
+constexpr std::size_t kStringCount = 65536;  // a power of two: the index wraps by a mask
+
+std::vector<std::string> DateTimeStrings(int firstYear, int lastYear) {
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> year(firstYear, lastYear);
+    std::uniform_int_distribution<int> month(1, 12);
+    std::uniform_int_distribution<int> day(1, 28);
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < 4096; ++i) {
-        const Ymd& date = YmdStream()[i];
+    for (std::size_t i = 0; i < kStringCount; ++i) {
         char text[32];
-        static_cast<void>(std::snprintf(text, sizeof text, "%04d/%02u/%02u 10:30:00", date.year,
-                                        unsigned{date.month}, unsigned{date.day}));
+        static_cast<void>(std::snprintf(text, sizeof text, "%04d/%02d/%02d 10:30:00", year(random), month(random),
+                                        day(random)));
         texts.emplace_back(text);
     }
+    return texts;
+}
+
+// Years 1900-2099: with Number 5000 about a quarter of the strings move.
+const std::vector<std::string>& TwoCenturies() {
+    static const std::vector<std::string> texts = DateTimeStrings(1900, 2099);
+    return texts;
+}
+
+// Years 1900-1999 only: about half move.
+const std::vector<std::string>& TwentiethCentury() {
+    static const std::vector<std::string> texts = DateTimeStrings(1900, 1999);
+    return texts;
+}
+
+// Calls over the strings in turn, each handed over in the string record and
+// its rewrite undone after the call, as the host would.
+template <typename Call>
+void StringCalls(benchmark::State& state, std::vector<std::string> texts, Call call) {
     HostCall record(2);
     record.SetNumber(2, 5000.0);
     std::size_t at = 0;
@@ -203,7 +227,7 @@ void StringCalls(benchmark::State& state, Call call) {
         benchmark::DoNotOptimize(call(record.Block()));
         text[0] = first;
         text[1] = second;
-        at = (at + 1) & 4095;
+        at = (at + 1) & (kStringCount - 1);
     }
 }
 
@@ -211,13 +235,16 @@ void StringCalls(benchmark::State& state, Call call) {
 // prepared and restored around it as for DTSTo2000.
 void EmptyCall(benchmark::State& state) {
     const auto initialize = Export<hostside::LifecycleEntry>("UFInitialize");
-    StringCalls(state, [initialize](void*) { return initialize(); });
+    StringCalls(state, TwoCenturies(), [initialize](void*) { return initialize(); });
 }
 
-void DTSTo2000Entry(benchmark::State& state) {
+void DTSTo2000Calls(benchmark::State& state, const std::vector<std::string>& texts) {
     const auto dtsTo2000 = Export<hostside::FormulaEntry>("DTSTo2000");
-    StringCalls(state, [dtsTo2000](void* block) { return dtsTo2000(block); });
+    StringCalls(state, texts, [dtsTo2000](void* block) { return dtsTo2000(block); });
 }
+
+void DTSTo2000TwoCenturies(benchmark::State& state) { DTSTo2000Calls(state, TwoCenturies()); }
+void DTSTo2000TwentiethCentury(benchmark::State& state) { DTSTo2000Calls(state, TwentiethCentury()); }
 
 // Starting and ending one job while `jobs` others are registered: both walk
 // the list, so the cost grows with it.
@@ -269,7 +296,8 @@ int main(int argc, char** argv) {
     add("round trip, Hinnant", YardstickRoundTrip<&hinnantToDate, &hinnantToDays>);
     add("DateTo2000", DateTo2000Entry);
     add("DateTo2000, Neri-Schneider", DateTo2000Yardstick);
-    add("DTSTo2000", DTSTo2000Entry);
+    add("DTSTo2000, 1900-2099", DTSTo2000TwoCenturies);
+    add("DTSTo2000, 19yy", DTSTo2000TwentiethCentury);
     add("UFStartJob+UFEndJob", JobStartAndEnd)->Arg(10)->Arg(1000)->Arg(100000);
 
     // Interleaving first; the command line may still turn it off.
@@ -292,7 +320,9 @@ int main(int argc, char** argv) {
     };
     const Ratio kRatios[] = {
         {"DateTo2000 / its Neri-Schneider form", "DateTo2000", "DateTo2000, Neri-Schneider", 1.0},
-        {"DTSTo2000 / empty exported call", "DTSTo2000", "empty exported call", 2.0},
+        {"DTSTo2000, 1900-2099 / empty exported call", "DTSTo2000, 1900-2099", "empty exported call", 2.0},
+        {"DTSTo2000, 19yy / empty exported call", "DTSTo2000, 19yy", "empty exported call", 2.0},
+        {"DateTo2000 / empty exported call", "DateTo2000", "empty exported call", 0},
         // The formula functions no longer decode: the round trip has no goal.
         {"round trip / Neri-Schneider round trip", "round trip", "round trip, Neri-Schneider", 0},
         {"round trip / Hinnant round trip", "round trip", "round trip, Hinnant", 0},

@@ -53,8 +53,10 @@ constexpr DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint
         const auto a = static_cast<std::int16_t>(y / 100);
         g = static_cast<std::int16_t>(a / 4 - a + 2);
     }
-    // The month term is at most trunc(65536 * 30.6001) = 2005408, the year
-    // term within +-11968146 (y = +-32767): the sum fits 32 bits.
+    // The month term is at most trunc(65536 * 30.6001) = 2005408. The year
+    // term 365y + y / 4 rises with y, so over y in [-32768, 32767] it lies
+    // in [-11960320 - 8192, 11959955 + 8191] = [-11968512, 11968146]: the
+    // sum fits 32 bits.
     return MonthSpanDays(m + 1) + 365 * y + y / 4 + g + day + 1720994;
 }
 

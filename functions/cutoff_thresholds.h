@@ -3,14 +3,13 @@
 // Every Number a report really passes lies below 2^37 in magnitude. There
 // the formula value trunc(Number * 0.01) needs no wrapping and rises with the
 // Number, so whether a year moves comes down to one comparison of the
-// Number with the least Number that moves it. Those thresholds are worked
-// out at compile time with the rule itself and the formula in IEEE double
-// arithmetic, rounded to nearest, and turn out to be the whole hundreds:
-// year 1900 + i moves exactly from 100 * i on, and 1900 itself from just
-// above -100 (asserted below). So at call time a year moves when the
-// Number's integer part, read from its bits, reaches 100 * i: no table, no
-// floating-point instruction. Far Numbers, NaNs and the infinities take the
-// exact rule of cutoff_year.h.
+// Number with the least Number that moves it. Those thresholds, checked at
+// compile time with the rule itself and the formula in IEEE double
+// arithmetic, rounded to nearest, are the whole hundreds: year 1900 + i
+// moves exactly from 100 * i on, and 1900 itself from just above -100. So at
+// call time the clamped cutoff is 1900 plus the hundreds in the Number's
+// integer part, read from its bits: no table, no floating-point instruction.
+// Far Numbers, NaNs and the infinities take the exact rule of cutoff_year.h.
 #pragma once
 
 #include <array>
@@ -31,60 +30,30 @@ inline constexpr std::uint64_t kNearBits = std::bit_cast<std::uint64_t>(13743895
 
 constexpr bool IsNear(std::uint64_t bits) noexcept { return (bits & ~kSignBit) < kNearBits; }
 
-// A key that orders doubles as their values: the bits of a non-negative
-// double, minus those of its magnitude for a negative one. -0 and +0 share 0.
-constexpr std::int64_t KeyOf(std::uint64_t bits) noexcept {
-    const auto magnitude = static_cast<std::int64_t>(bits & ~kSignBit);
-    return (bits & kSignBit) != 0 ? -magnitude : magnitude;
-}
-
-constexpr double DoubleOfKey(std::int64_t key) noexcept {
-    return key < 0 ? std::bit_cast<double>(static_cast<std::uint64_t>(-key) | kSignBit)
-                   : std::bit_cast<double>(static_cast<std::uint64_t>(key));
-}
-
 // The cutoff of a near Number, by the formula as written: in range for the
 // plain conversion.
 constexpr std::int32_t FormulaCutoff(double number) noexcept {
     return static_cast<std::int32_t>(number * 0.01) + 1900;
 }
 
-inline constexpr int kMovingYears = kLastMovingYear - kFirstMovingYear + 1;
+// The double next to a non-zero one, toward zero.
+constexpr double Inward(double x) noexcept { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) - 1); }
 
-// kThreshold[i]: the key of the least near Number that moves the year
-// 1900 + i, found by bisection over the keys. The rule is monotonic: a
-// greater Number never moves fewer years.
-constexpr std::array<std::int64_t, kMovingYears> MakeThresholds() {
-    std::array<std::int64_t, kMovingYears> table{};
-    for (int i = 0; i < kMovingYears; ++i) {
-        std::int64_t stays = -static_cast<std::int64_t>(kNearBits);  // -2^37 moves nothing
-        std::int64_t moves = static_cast<std::int64_t>(kNearBits) - 1;  // just below 2^37 moves all
-        // The distance between the keys exceeds 2^63: it is taken unsigned.
-        while (static_cast<std::uint64_t>(moves) - static_cast<std::uint64_t>(stays) > 1) {
-            const std::int64_t middle = static_cast<std::int64_t>(
-                static_cast<std::uint64_t>(stays) + (static_cast<std::uint64_t>(moves) - static_cast<std::uint64_t>(stays)) / 2);
-            if (YearMoves(kFirstMovingYear + i, FormulaCutoff(DoubleOfKey(middle)))) {
-                moves = middle;
-            } else {
-                stays = middle;
-            }
-        }
-        table[static_cast<std::size_t>(i)] = moves;
-    }
-    return table;
-}
-
-inline constexpr auto kThreshold = MakeThresholds();
-
-// Whether the thresholds are the whole hundreds: 1900 moves from the double
-// just above -100.0 (-1.0 as a formula value gives 1899), every later year
-// 1900 + i from exactly 100.0 * i.
+// The rule is monotonic among near Numbers: a greater Number never moves
+// fewer years, since neither the rounded product with 0.01 nor its
+// truncation ever falls as the Number rises. So the least Number that moves a year is fixed by the
+// rule at that Number and at the double just below it: 1900 moves from the
+// double just above -100.0 (-1.0 as a formula value gives 1899), every later
+// year 1900 + i from exactly 100.0 * i.
 constexpr bool ThresholdsAreWholeHundreds() {
-    if (kThreshold[0] != KeyOf(std::bit_cast<std::uint64_t>(-100.0)) + 1) {
+    if (YearMoves(kFirstMovingYear, FormulaCutoff(-100.0)) ||
+        !YearMoves(kFirstMovingYear, FormulaCutoff(Inward(-100.0)))) {
         return false;
     }
-    for (int i = 1; i < kMovingYears; ++i) {
-        if (kThreshold[static_cast<std::size_t>(i)] != KeyOf(std::bit_cast<std::uint64_t>(100.0 * i))) {
+    for (std::int32_t i = 1; i <= kLastMovingYear - kFirstMovingYear; ++i) {
+        const double threshold = 100.0 * i;
+        if (!YearMoves(kFirstMovingYear + i, FormulaCutoff(threshold)) ||
+            YearMoves(kFirstMovingYear + i, FormulaCutoff(Inward(threshold)))) {
             return false;
         }
     }
@@ -119,25 +88,6 @@ static_assert(WholePart(std::bit_cast<std::uint64_t>(9899.999)) == 9899 &&
 
 }  // namespace threshold_detail
 
-// YearMoves(year, CutoffYear(number)), the same answer for every year and
-// every Number.
-inline bool YearMovesFor(std::int32_t year, double number) noexcept {
-    using namespace threshold_detail;
-    const auto bits = std::bit_cast<std::uint64_t>(number);
-    const auto index = static_cast<std::uint32_t>(year - kFirstMovingYear);
-    const bool movable = index < static_cast<std::uint32_t>(kMovingYears);
-    // Non-negative and near, one comparison: a negative Number's bits lie
-    // above every positive one's.
-    if (bits < kNearBits) {
-        return movable && WholePart(bits) >= 100 * index;
-    }
-    if (!IsNear(bits)) {
-        return YearMoves(year, FarCutoffYear(number));
-    }
-    // Negative and near: only 1900 can move, and only above -100.
-    return index == 0 && (bits & ~kSignBit) < kHundredBits;
-}
-
 // Below 1900 a cutoff moves nothing, above 1999 it moves every year that can
 // move: clamped into these bounds it moves the same years.
 inline constexpr std::int32_t kLowestMovingCutoff = kFirstMovingYear - 1;
@@ -148,6 +98,8 @@ inline constexpr std::int32_t kHighestMovingCutoff = kLastMovingYear;
 inline std::int32_t MovingCutoff(double number) noexcept {
     using namespace threshold_detail;
     const auto bits = std::bit_cast<std::uint64_t>(number);
+    // Non-negative and near, one comparison: a negative Number's bits lie
+    // above every positive one's.
     if (bits < kNearBits) {
         const std::uint32_t hundreds = WholePart(bits) / 100;  // [0, 163]
         return kFirstMovingYear + static_cast<std::int32_t>(hundreds < 99 ? hundreds : 99);
@@ -158,7 +110,28 @@ inline std::int32_t MovingCutoff(double number) noexcept {
                : cutoff > kHighestMovingCutoff ? kHighestMovingCutoff
                                                : cutoff;
     }
+    // Negative and near: only 1900 can move, and only above -100.
     return (bits & ~kSignBit) < kHundredBits ? kFirstMovingYear : kLowestMovingCutoff;
 }
+
+// For a non-negative near Number, whether year 1900 + i moves, as one
+// comparison of the Number's bits, which order as the values do: with
+// kLeastMovingBits[i], the bits of 100.0 * i, the least Number that moves
+// it. Indexed by two decimal digits' low four bits each, 15 * 10 + 15 at
+// most: an index from 100 on stands for no year in 1900-1999 and nothing
+// reaches its entry.
+inline constexpr std::size_t kLeastMovingBitsEntries = 166;
+constexpr std::array<std::uint64_t, kLeastMovingBitsEntries> MakeLeastMovingBits() {
+    std::array<std::uint64_t, kLeastMovingBitsEntries> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = i < 100 ? std::bit_cast<std::uint64_t>(100.0 * static_cast<double>(i)) : UINT64_MAX;
+    }
+    return table;
+}
+inline constexpr auto kLeastMovingBits = MakeLeastMovingBits();
+
+// YearMoves(year, CutoffYear(number)), the same answer for every year and
+// every Number.
+inline bool YearMovesFor(std::int32_t year, double number) noexcept { return YearMoves(year, MovingCutoff(number)); }
 
 }  // namespace ombrel

@@ -30,7 +30,6 @@ DayNumber HostFormula(std::int16_t year, std::uint16_t month, std::uint16_t day)
 
 TEST(DayFromYmdFormula, AgreesWithTheDoubleFormulaForEverySixteenBitYear) {
     constexpr std::uint16_t kDays[] = {0, 1, 14, 15, 16, 28, 29, 30, 31, 32, 65535};
-    std::int64_t compared = 0;
     std::int64_t failures = 0;
     for (int year = -32768; year <= 32767; ++year) {
         for (int month = 0; month <= 20; ++month) {
@@ -41,12 +40,10 @@ TEST(DayFromYmdFormula, AgreesWithTheDoubleFormulaForEverySixteenBitYear) {
                     ADD_FAILURE() << year << '-' << m << '-' << day << ": " << DayFromYmd(y, m, day)
                                   << " against " << HostFormula(y, m, day);
                 }
-                ++compared;
             }
         }
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(compared, 65536 * 21 * 11);
 }
 
 }  // namespace

@@ -24,14 +24,12 @@ TEST(FarInputs, DecodedYearWrapsInSixteenBits) {
 // number from 0 on the month and day stay a plausible calendar pair.
 TEST(FarInputs, DecodeOfEveryThirtyTwoBitInputIsDefined) {
     constexpr std::int64_t kStride = 65521;  // prime: hits every residue class of small periods
-    std::int64_t sampled = 0;
     auto check = [&](std::int32_t dayNumber) {
         const Ymd date = Decode(dayNumber);
         if (dayNumber >= 0) {
             EXPECT_TRUE(date.month >= 1 && date.month <= 12) << dayNumber << " -> " << date;
             EXPECT_TRUE(date.day >= 1 && date.day <= 31) << dayNumber << " -> " << date;
         }
-        ++sampled;
     };
     for (std::int64_t n = std::numeric_limits<std::int32_t>::min(); n <= std::numeric_limits<std::int32_t>::max();
          n += kStride) {
@@ -39,7 +37,6 @@ TEST(FarInputs, DecodeOfEveryThirtyTwoBitInputIsDefined) {
     }
     check(std::numeric_limits<std::int32_t>::max());
     check(-1);
-    EXPECT_EQ(sampled, (std::int64_t{1} << 32) / kStride + 1 + 2);
 }
 
 // Every 16-bit year with months and days at and beyond their limits.

@@ -191,19 +191,15 @@ TEST(CutoffYear, AgreesOverRandomDoublesOfEveryClass) {
     }
 }
 
-// The thresholds were worked out at compile time; the same bisection at run
-// time, in this process's floating point, must find the same Numbers.
-TEST(CutoffYear, CompileTimeThresholdsAreTheRunTimeSteps) {
-    using threshold_detail::KeyOf;
-    using threshold_detail::kThreshold;
+// The quick rule takes the least Numbers that move each year to be the whole
+// hundreds, as checked at compile time; the same steps found at run time, in
+// this process's floating point, must be those Numbers.
+TEST(CutoffYear, RunTimeStepsAreTheWholeHundreds) {
     // Year 1900 moves once the formula value reaches 0: from just above the
     // first Number below zero whose value is -1.
-    const double minusOne = -FirstReaching(1.0, 0.0, 1e6);
-    EXPECT_EQ(kThreshold[0], KeyOf(std::bit_cast<std::uint64_t>(std::nextafter(minusOne, 0.0))));
-    for (int i = 1; i < static_cast<int>(kThreshold.size()); ++i) {
-        EXPECT_EQ(kThreshold[static_cast<std::size_t>(i)],
-                  KeyOf(std::bit_cast<std::uint64_t>(FirstReaching(i, 0.0, 1e6))))
-            << "year " << 1900 + i;
+    EXPECT_EQ(-FirstReaching(1.0, 0.0, 1e6), -100.0);
+    for (int i = 1; i <= 99; ++i) {
+        EXPECT_EQ(FirstReaching(i, 0.0, 1e6), 100.0 * i) << "year " << 1900 + i;
     }
 }
 

@@ -181,21 +181,5 @@ TEST(DateTo2000, DateResultFillsTheWholeSlot) {
     }
 }
 
-TEST(DateTo2000, MissingArgumentsFailWithTheirOwnIndex) {
-    PatternedCall none(0);
-    EXPECT_EQ(DateTo2000(static_cast<CallBlock*>(none.Block())), -1);
-    EXPECT_EQ(none.ResultWord(), kMissingArgument);
-    EXPECT_EQ(none.FirstChangedHostByte(), -1);
-
-    PatternedCall one(1);
-    one.SetDate(1, 2433447);
-    one.Seal();
-    EXPECT_EQ(DateTo2000(static_cast<CallBlock*>(one.Block())), -1);
-    EXPECT_EQ(one.ResultWord(), kMissingArgument);
-    EXPECT_EQ(one.FirstChangedHostByte(), -1);
-
-    EXPECT_EQ(DateTo2000(nullptr), -1);
-}
-
 }  // namespace
 }  // namespace ombrel

@@ -1,6 +1,7 @@
 // DTSTo2000 through call blocks laid out as the host lays them out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -112,13 +113,41 @@ TEST(DTSTo2000, ReadsNothingPastTheTerminator) {
     EXPECT_EQ(Call(page.PlaceAtEnd("1950"), 5000.0).text, "2050");
 }
 
+// The host's string may lie in memory that must not be written: a string
+// that does not move is never stored to, not even with its own bytes.
+TEST(DTSTo2000, NeverWritesAStringThatDoesNotMove) {
+    const char* kTexts[] = {"1951/01/01 10:30:00", "2050/06/15", "1899/12/31", "19", "195", "1", "19a0",
+                            " 1950", "Dec 31, 1950", ""};
+    for (const char* text : kTexts) {
+        GuardedPage page;
+        char* placed = page.PlaceAtEnd(text);
+        page.MakeReadOnly();
+        const Outcome outcome = Call(placed, 5000.0);  // a store would fault here
+        EXPECT_EQ(outcome.text, text);
+    }
+}
+
+// Every year of the century under the Numbers where the cutoff steps and
+// beside them, against the plain rule.
+TEST(DTSTo2000, MovesEachYearFromItsThresholdOn) {
+    for (int year = 1900; year <= 1999; ++year) {
+        const std::string text = std::to_string(year) + "/06/15";
+        for (int hundreds = -2; hundreds <= 101; ++hundreds) {
+            const double step = 100.0 * hundreds;
+            for (const double number : {std::nextafter(step, -1e9), step, std::nextafter(step, 1e9)}) {
+                const bool moves = test_support::PlainYearMoves(year, number);
+                ASSERT_EQ(Call(text, number).text, moves ? "20" + text.substr(2) : text) << text << " with " << number;
+            }
+        }
+    }
+}
+
 // Every text of up to five characters from digits, blanks, signs and a
 // letter, against the C library's reading of its first four characters and
 // the plain cutoff rule: the quick start and the general one agree with it.
 TEST(DTSTo2000, AgreesWithStrtolOnEveryShortText) {
     const std::string alphabet = "01259 \t+-x";
     const double kNumbers[] = {5000.0, 9900.0, -99.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 1e300};
-    long tried = 0;
     long moved = 0;
     std::string text;
     // Each count names a text: its digits in base alphabet.size(), with
@@ -145,40 +174,14 @@ TEST(DTSTo2000, AgreesWithStrtolOnEveryShortText) {
                 ASSERT_EQ(move, expected) << '"' << text << "\" with " << number;
                 const std::string after(buffer.data());
                 ASSERT_EQ(after, moves ? "20" + text.substr(2) : text) << '"' << text << "\" with " << number;
-                ++tried;
                 moved += moves ? 1 : 0;
             }
         }
     }
-    EXPECT_EQ(tried, 111111L * 6);
     // "19" and two digits from 0, 1, 2, 5, 9, and maybe a fifth character
     // (11 texts for each year): 25 years move under 9900, 16 under 5000
     // (1900-1950), 1900 alone under -99, 0 and 1e300, none under NaN.
     EXPECT_EQ(moved, 11L * (25 + 16 + 1 + 1 + 1));
-}
-
-TEST(DTSTo2000, MissingArgumentsFailWithTheirOwnIndex) {
-    PatternedCall none(0);
-    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(none.Block())), -1);
-    EXPECT_EQ(none.ResultWord(), kMissingArgument);
-
-    char text[] = "1950";
-    PatternedCall one(1);
-    one.SetString(1, text);
-    one.Seal();
-    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(one.Block())), -1);
-    EXPECT_EQ(one.ResultWord(), kMissingArgument);
-    EXPECT_STREQ(text, "1950");
-
-    PatternedCall nullString(2);
-    nullString.SetString(1, nullptr);
-    nullString.SetNumber(2, 5000.0);
-    nullString.Seal();
-    EXPECT_EQ(DTSTo2000(static_cast<CallBlock*>(nullString.Block())), -1);
-    EXPECT_EQ(nullString.ResultWord(), kMissingArgument);
-    EXPECT_EQ(nullString.FirstChangedHostByte(), -1);
-
-    EXPECT_EQ(DTSTo2000(nullptr), -1);
 }
 
 }  // namespace

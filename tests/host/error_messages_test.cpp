@@ -1,10 +1,11 @@
 // The error text the host asks for after a failed call.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cstring>
 
 #include "functions/dts_to_2000.h"
 #include "host/error_messages.h"
+#include "records/error_index.h"
 #include "tests/support/patterned_call.h"
 
 namespace ombrel {
@@ -13,6 +14,7 @@ namespace {
 using test_support::PatternedCall;
 
 constexpr const char* kYearFirst = "Invalid Date Time String format!! Year must appear first.";
+constexpr const char* kMissingArgumentText = "Missing argument!! The function needs both of its arguments.";
 
 TEST(ErrorRecovery, FailedDateTimeStringGivesTheYearFirstText) {
     char text[] = "Dec 31, 1950";
@@ -25,20 +27,25 @@ TEST(ErrorRecovery, FailedDateTimeStringGivesTheYearFirstText) {
     }
 }
 
+// The texts the host shows to the report designer, byte for byte, and no
+// more of them.
+TEST(ErrorRecovery, TextsAreFixed) {
+    ASSERT_EQ(kErrorMessageCount, 2);
+    EXPECT_STREQ(ErrorText(kYearMustAppearFirst), kYearFirst);
+    EXPECT_STREQ(ErrorText(kMissingArgument), kMissingArgumentText);
+    EXPECT_STREQ(kUnknownErrorMessage, "Unknown error!! No text is known for this error.");
+}
+
 TEST(ErrorRecovery, MissingArgumentHasItsOwnText) {
     PatternedCall call(1);
     call.SetNumber(1, 5000.0);
     ASSERT_EQ(DTSTo2000(static_cast<CallBlock*>(call.Block())), -1);
-    const std::string text = UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0);
-    EXPECT_NE(text.find("argument"), std::string::npos) << text;
-    EXPECT_NE(text, kYearFirst);
+    EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0), kMissingArgumentText);
 }
 
 // Only the low 16 bits of the slot are the index; beyond the table, and
 // without a block, comes a general text.
 TEST(ErrorRecovery, NeverReadsOutsideTheTable) {
-    EXPECT_EQ(ErrorText(0), ErrorMessages[0]);
-    EXPECT_EQ(ErrorText(kErrorMessageCount - 1), ErrorMessages[kErrorMessageCount - 1]);
     // Just past the table, well past it, and the largest index the slot holds.
     for (const std::uint16_t index : {kErrorMessageCount, static_cast<std::uint16_t>(kErrorMessageCount + 1),
                                       std::uint16_t{0x8000}, std::uint16_t{0xFFFF}}) {
@@ -46,15 +53,25 @@ TEST(ErrorRecovery, NeverReadsOutsideTheTable) {
     }
     EXPECT_STREQ(UFErrorRecovery(nullptr, 0), kUnknownErrorMessage);
 
-    PatternedCall call(0);
-    auto* slot = static_cast<unsigned char*>(call.Block()) + 2;
-    slot[0] = 0x00;  // index 0 in the low 16 bits, whatever the high ones
-    slot[1] = 0x00;
-    slot[2] = 0x12;
-    slot[3] = 0x34;
-    EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0), kYearFirst);
-    slot[0] = 0x07;
-    EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0), kUnknownErrorMessage);
+    // The slot's bytes, lowest first: the index is both low bytes, not the
+    // lowest alone (0x0100 and 0x0101 would read as 0 and 1).
+    struct SlotCase {
+        unsigned char bytes[4];
+        const char* text;
+    };
+    const SlotCase kSlots[] = {
+        {{0x00, 0x00, 0x12, 0x34}, kYearFirst},
+        {{0x01, 0x00, 0xFF, 0xFF}, kMissingArgumentText},
+        {{0x07, 0x00, 0x12, 0x34}, kUnknownErrorMessage},
+        {{0x00, 0x01, 0x00, 0x00}, kUnknownErrorMessage},
+        {{0x01, 0x01, 0x00, 0x00}, kUnknownErrorMessage},
+    };
+    for (const SlotCase& c : kSlots) {
+        PatternedCall call(0);
+        std::memcpy(static_cast<unsigned char*>(call.Block()) + 2, c.bytes, sizeof c.bytes);
+        EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0), c.text)
+            << int{c.bytes[0]} << ' ' << int{c.bytes[1]};
+    }
 }
 
 }  // namespace

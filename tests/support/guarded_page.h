@@ -1,5 +1,6 @@
 // A string that ends on the last byte of a readable page, the page after it
-// inaccessible: reading one byte past its terminator faults.
+// inaccessible: reading one byte past its terminator faults; and, once the
+// page is made read-only, so does any write to it.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +55,20 @@ public:
         std::memcpy(start, text.data(), text.size());
         start[text.size()] = '\0';
         return start;
+    }
+
+    // Makes the readable page read-only: a write to a placed string faults.
+    void MakeReadOnly() {
+#if defined(_WIN32)
+        DWORD old = 0;
+        if (!VirtualProtect(base_, page_, PAGE_READONLY, &old)) {
+            throw std::runtime_error("cannot make a page read-only");
+        }
+#else
+        if (mprotect(base_, page_, PROT_READ) != 0) {
+            throw std::runtime_error("cannot make a page read-only");
+        }
+#endif
     }
 
 private:
