@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/hostside/catalogue_lists.h"
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/loaded_module.h"
 #include "tools/hostside/raw_bytes.h"
@@ -28,18 +29,16 @@ using FormulaFunction = hostside::FormulaEntry;
 
 constexpr std::size_t kPointer = sizeof(void*);
 
-// A list header: a 16-bit tag, then the pointer to the first element.
+// The catalogue's lists, read as ufhost reads them.
 const unsigned char* FirstElement(const void* header) {
-    EXPECT_EQ(At<std::uint16_t>(header, 0), 6);
-    return At<const unsigned char*>(header, 2);
+    EXPECT_TRUE(hostside::HasListHeader(header));
+    const unsigned char* first = hostside::FirstListElement(header);
+    EXPECT_NE(first, nullptr);
+    return first;
 }
 
 std::vector<std::string> StringList(const void* header) {
-    std::vector<std::string> texts;
-    for (const unsigned char* slot = FirstElement(header); At<const char*>(slot, 0) != nullptr; slot += kPointer) {
-        texts.emplace_back(At<const char*>(slot, 0));
-    }
-    return texts;
+    return hostside::TextList(header).value_or(std::vector<std::string>{"(no valid list)"});
 }
 
 class EntryPoints : public ::testing::Test {
@@ -85,7 +84,7 @@ TEST_F(EntryPoints, CatalogueReadFromBytes) {
         EXPECT_STREQ(At<const char*>(entry, 0), expected.definition);
         EXPECT_EQ(At<FormulaFunction>(entry, kPointer), Find<FormulaFunction>(expected.exportName));
         EXPECT_EQ(At<const void*>(entry, 2 * kPointer), nullptr);
-        entry += 3 * kPointer;
+        entry += hostside::kDefinitionEntrySize;
     }
     for (std::size_t field = 0; field < 3; ++field) {
         EXPECT_EQ(At<const void*>(entry, field * kPointer), nullptr);

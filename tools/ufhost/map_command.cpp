@@ -1,6 +1,7 @@
 #include "tools/ufhost/map_command.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -244,7 +245,9 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     // Every input is opened before anything is written.
     std::vector<std::unique_ptr<InputFile>> inputs;
     const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    for (const std::string& name : names) inputs.push_back(std::make_unique<InputFile>(name));
+    inputs.reserve(names.size());
+    std::transform(names.begin(), names.end(), std::back_inserter(inputs),
+                   [](const std::string& name) { return std::make_unique<InputFile>(name); });
     std::optional<OutputFile> file;
     if (!options.output.empty()) file.emplace(options.output);
     MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output, errors);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/hostside/catalogue_lists.h"
 #include "tools/hostside/file_version.h"
 #include "tools/hostside/raw_bytes.h"
 #include "tools/ufhost/usage_error.h"
@@ -15,27 +16,14 @@ namespace {
 
 using hostside::At;
 
-// A catalogue longer than this is taken for a list that does not end.
-constexpr int kMostCatalogueEntries = 1000;
-
-// A list header: a 16-bit tag, then the pointer to the first element.
-const unsigned char* FirstElement(const void* header, const char* list) {
-    if (header == nullptr || At<std::uint16_t>(header, 0) != hostside::kListHeaderTag) {
+// A list's texts, or UsageError naming the list.
+std::vector<std::string> ReadStrings(const void* header, const char* list) {
+    if (!hostside::HasListHeader(header)) {
         throw UsageError(std::string("the module's ") + list + " list has no valid header");
     }
-    return At<const unsigned char*>(header, 2);
-}
-
-std::vector<std::string> ReadStrings(const void* header, const char* list) {
-    std::vector<std::string> texts;
-    const unsigned char* slot = FirstElement(header, list);
-    for (; slot != nullptr && At<const char*>(slot, 0) != nullptr; slot += sizeof(void*)) {
-        if (texts.size() == kMostCatalogueEntries) {
-            throw UsageError(std::string("the module's ") + list + " list does not end");
-        }
-        texts.emplace_back(At<const char*>(slot, 0));
-    }
-    return texts;
+    auto texts = hostside::TextList(header);
+    if (!texts) throw UsageError(std::string("the module's ") + list + " list does not end");
+    return *texts;
 }
 
 ValueKind ParseKind(const std::string& word, const std::string& definition) {
@@ -96,11 +84,11 @@ ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(pat
         ReadStrings(Require<hostside::ListEntry>("UFGetFunctionTemplates")(), "template");
     const std::vector<std::string> examples =
         ReadStrings(Require<hostside::ListEntry>("UFGetFunctionExamples")(), "example");
-    // Definition entries are three pointers: text, entry point, reserved.
-    const unsigned char* entry = FirstElement(Require<hostside::ListEntry>("UFGetFunctionDefStrings")(), "definition");
-    constexpr std::size_t kEntrySize = 3 * sizeof(void*);
-    for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += kEntrySize) {
-        if (functions_.size() == kMostCatalogueEntries) {
+    const void* const definitions = Require<hostside::ListEntry>("UFGetFunctionDefStrings")();
+    if (!hostside::HasListHeader(definitions)) throw UsageError("the module's definition list has no valid header");
+    const unsigned char* entry = hostside::FirstListElement(definitions);
+    for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += hostside::kDefinitionEntrySize) {
+        if (functions_.size() == hostside::kMostCatalogueEntries) {
             throw UsageError("the module's definition list does not end");
         }
         CatalogueFunction function;
