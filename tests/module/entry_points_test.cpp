@@ -9,15 +9,14 @@
 
 #include "tools/hostside/catalogue_lists.h"
 #include "tools/hostside/entry_points.h"
-#include "tools/hostside/loaded_module.h"
 #include "tools/hostside/raw_bytes.h"
+#include "tests/module/built_module.h"
 #include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
 using hostside::At;
-using hostside::LoadedModule;
 using test_support::PatternedCall;
 
 using NoArguments = hostside::LifecycleEntry;
@@ -41,17 +40,7 @@ std::vector<std::string> StringList(const void* header) {
     return hostside::TextList(header).value_or(std::vector<std::string>{"(no valid list)"});
 }
 
-class EntryPoints : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(module_.Loaded()) << OMBREL_MODULE_PATH; }
-    template <typename Function>
-    Function Find(const char* name) {
-        auto function = module_.Find<Function>(name);
-        EXPECT_NE(function, nullptr) << name;
-        return function;
-    }
-    LoadedModule module_{OMBREL_MODULE_PATH};
-};
+using EntryPoints = test_support::BuiltModule;
 
 TEST_F(EntryPoints, AllElevenNamesAreExported) {
     const char* kNames[] = {"UFInitialize", "UFTerminate", "UFGetVersion", "UFGetFunctionDefStrings",

@@ -26,15 +26,14 @@
 #include <csignal>
 #endif
 
+#include "tests/module/built_module.h"
 #include "tests/support/patterned_call.h"
 #include "tools/hostside/entry_points.h"
-#include "tools/hostside/loaded_module.h"
 
 namespace ombrel {
 namespace {
 
 using hostside::FormulaEntry;
-using hostside::LoadedModule;
 using test_support::PatternedCall;
 
 // MXCSR fields.
@@ -240,10 +239,10 @@ std::string Hex(std::uint64_t value) {
     return text;
 }
 
-class FloatingPointEnvironment : public ::testing::Test {
+class FloatingPointEnvironment : public test_support::BuiltModule {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(module_.Loaded()) << OMBREL_MODULE_PATH;
+        BuiltModule::SetUp();
         ASSERT_TRUE(catcher_.Installed());
         g_traps = 0;
     }
@@ -264,7 +263,6 @@ protected:
         return status;
     }
 
-    LoadedModule module_{OMBREL_MODULE_PATH};
     TrapCatcher catcher_;
 };
 

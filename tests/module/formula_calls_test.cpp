@@ -5,24 +5,19 @@
 #include <cstdint>
 
 #include "tools/hostside/entry_points.h"
-#include "tools/hostside/loaded_module.h"
+#include "tests/module/built_module.h"
 #include "tests/support/patterned_call.h"
 
 namespace ombrel {
 namespace {
 
-using hostside::LoadedModule;
 using test_support::PatternedCall;
 
 using FormulaFunction = hostside::FormulaEntry;
 
-class FormulaCalls : public ::testing::Test {
-protected:
-    LoadedModule module_{OMBREL_MODULE_PATH};
-};
+using FormulaCalls = test_support::BuiltModule;
 
 TEST_F(FormulaCalls, DateTo2000MovesTheWorkedDate) {
-    ASSERT_TRUE(module_.Loaded()) << OMBREL_MODULE_PATH;
     const auto dateTo2000 = module_.Find<FormulaFunction>("DateTo2000");
     ASSERT_NE(dateTo2000, nullptr);
 
@@ -36,7 +31,6 @@ TEST_F(FormulaCalls, DateTo2000MovesTheWorkedDate) {
 }
 
 TEST_F(FormulaCalls, DTSTo2000RewritesTheHostsBuffer) {
-    ASSERT_TRUE(module_.Loaded()) << OMBREL_MODULE_PATH;
     const auto dtsTo2000 = module_.Find<FormulaFunction>("DTSTo2000");
     ASSERT_NE(dtsTo2000, nullptr);
 
