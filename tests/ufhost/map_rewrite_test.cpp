@@ -298,17 +298,24 @@ TEST_F(MapRewrite, EachSpellingAsWrittenOut) {
 }
 
 TEST_F(MapRewrite, LinesThatGrowWhenMovedAtEveryLength) {
-    // "40-1-1" grows by two bytes; lines of every length around the output
-    // block's size, so that the growth falls at its end.
-    for (const std::size_t padding : {0U, 1U, 7U, 8U, 9U, 63U, 64U, 65U}) {
-        const std::string value = std::string(padding, ' ') + "40-1-1";
-        MapOptions options;
-        options.function = "DateTo2000";
-        options.number = "50";
-        int status = 0;
-        EXPECT_EQ(Map(value + "\r\n" + value, options, status),
-                  std::string(padding, ' ') + "2040-1-1\r\n" + std::string(padding, ' ') + "2040-1-1");
-        EXPECT_EQ(status, 0);
+    // Years of three, two and one digits grow by one, two and three bytes
+    // when moved; lines of lengths around the reader's and the writer's
+    // word sizes, so that the growth falls at their ends.
+    const struct {
+        const char* year;
+        const char* moved;
+    } kYears[] = {{"040", "2040"}, {"40", "2040"}, {"4", "2004"}};
+    for (const auto& [year, movedYear] : kYears) {
+        for (const std::size_t padding : {0U, 1U, 7U, 8U, 9U, 15U, 16U, 63U, 64U, 65U}) {
+            const std::string value = std::string(padding, ' ') + year + "-1-1";
+            const std::string moved = std::string(padding, ' ') + movedYear + "-1-1";
+            MapOptions options;
+            options.function = "DateTo2000";
+            options.number = "50";
+            int status = 0;
+            EXPECT_EQ(Map(value + "\r\n" + value, options, status), moved + "\r\n" + moved) << year << " " << padding;
+            EXPECT_EQ(status, 0);
+        }
     }
 }
 
