@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/plain_cutoff.h"
 #include "tools/ufhost/date_text.h"
 #include "tools/ufhost/map_command.h"
@@ -20,15 +21,7 @@ namespace ombrel::ufhost {
 namespace {
 
 using test_support::PlainYearMoves;
-
-std::string ReadAll(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    return bytes;
-}
+using test_support::ReadAll;
 
 // The integers of a JSON key's array, or its single integer.
 std::vector<std::int64_t> JsonIntegers(const std::string& json, const std::string& key) {
@@ -130,33 +123,45 @@ protected:
 };
 ModuleSession* ScanMoves::session_ = nullptr;
 
-TEST_F(ScanMoves, DatesAgainstTheirYearsAndMap) {
-    std::mt19937 random(11);
+// A file of 4,000 values: a blank one now and then, one that fails, and
+// otherwise the text `value(year)` makes, its year as the functions see it
+// noted.
+template <typename Value>
+std::string RandomFile(std::mt19937& random, const std::string& blank, const std::string& failing, Known& known,
+                       const Value& value) {
     std::string input;
-    Known known;
     for (int i = 0; i < 4000; ++i) {
         ++known.values;
         const unsigned pick = Below(random, 20);
         if (pick == 0) {
-            input += " \n";
+            input += blank;
             ++known.empty;
-            continue;
-        }
-        if (pick == 1) {
-            input += "19500615\n";
+        } else if (pick == 1) {
+            input += failing;
             ++known.failed;
-            continue;
+        } else {
+            int year = 0;
+            input += value(pick, year);
+            if (year < 1900 || year > 1999) ++known.outside;
+            known.years.push_back(year);
         }
-        // Mostly the 1900s; some years 1-99, taken as 1901-1999; some outside.
-        int year = pick < 4 ? 1 + static_cast<int>(Below(random, 99)) : pick < 6 ? 1500 + static_cast<int>(Below(random, 1000))
-                                                                             : 1900 + static_cast<int>(Below(random, 100));
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d-%02u-%02u\n", year, 1 + Below(random, 12), 1 + Below(random, 28));
-        input += text;
-        if (year < 100) year += 1900;
-        if (year < 1900 || year > 1999) ++known.outside;
-        known.years.push_back(year);
     }
+    return input;
+}
+
+TEST_F(ScanMoves, DatesAgainstTheirYearsAndMap) {
+    std::mt19937 random(11);
+    Known known;
+    const std::string input = RandomFile(random, " \n", "19500615\n", known, [&random](unsigned pick, int& year) {
+        // Mostly the 1900s; some years 1-99, taken as 1901-1999; some outside.
+        const int written = pick < 4   ? 1 + static_cast<int>(Below(random, 99))
+                            : pick < 6 ? 1500 + static_cast<int>(Below(random, 1000))
+                                       : 1900 + static_cast<int>(Below(random, 100));
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u\n", written, 1 + Below(random, 12), 1 + Below(random, 28));
+        year = written < 100 ? written + 1900 : written;
+        return std::string(text);
+    });
     WriteFile(input);
     const std::string json = Scan(false);
     CheckAgainst(known, json);
@@ -170,31 +175,18 @@ TEST_F(ScanMoves, DatesAgainstTheirYearsAndMap) {
 
 TEST_F(ScanMoves, StringsAgainstTheirLeadingYearsAndMap) {
     std::mt19937 random(12);
-    std::string input;
     Known known;
-    for (int i = 0; i < 4000; ++i) {
-        ++known.values;
-        const unsigned pick = Below(random, 20);
-        if (pick == 0) {
-            input += "\t\n";
-            ++known.empty;
-            continue;
-        }
-        if (pick == 1) {
-            input += "Dec 31, 1950\n";
-            ++known.failed;
-            continue;
-        }
+    const std::string input = RandomFile(random, "\t\n", "Dec 31, 1950\n", known, [&random](unsigned pick, int& year) {
         // A two-digit year stays the year it reads as: DTSTo2000 has no
         // rule for the years 1 to 99.
-        const int year = pick < 4 ? 10 + static_cast<int>(Below(random, 90)) : pick < 6 ? 2000 + static_cast<int>(Below(random, 100))
-                                                                                    : 1900 + static_cast<int>(Below(random, 100));
+        year = pick < 4   ? 10 + static_cast<int>(Below(random, 90))
+               : pick < 6 ? 2000 + static_cast<int>(Below(random, 100))
+                          : 1900 + static_cast<int>(Below(random, 100));
         char text[40];
-        std::snprintf(text, sizeof text, "%d/%02u/%02u 10:%02u\n", year, 1 + Below(random, 12), 1 + Below(random, 28), Below(random, 60));
-        input += text;
-        if (year < 1900 || year > 1999) ++known.outside;
-        known.years.push_back(year);
-    }
+        std::snprintf(text, sizeof text, "%d/%02u/%02u 10:%02u\n", year, 1 + Below(random, 12), 1 + Below(random, 28),
+                      Below(random, 60));
+        return std::string(text);
+    });
     WriteFile(input);
     const std::string json = Scan(true);
     CheckAgainst(known, json);

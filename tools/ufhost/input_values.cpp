@@ -1,5 +1,7 @@
 #include "tools/ufhost/input_values.h"
 
+#include <algorithm>
+
 #include "tools/ufhost/usage_error.h"
 
 namespace ombrel::ufhost {
@@ -21,9 +23,10 @@ char CheckInputOptions(const InputOptions& options) {
 }
 
 std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options) {
-    std::vector<std::unique_ptr<InputFile>> inputs;
     const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    for (const std::string& name : names) inputs.push_back(std::make_unique<InputFile>(name));
+    std::vector<std::unique_ptr<InputFile>> inputs(names.size());
+    std::transform(names.begin(), names.end(), inputs.begin(),
+                   [](const std::string& name) { return std::make_unique<InputFile>(name); });
     return inputs;
 }
 

@@ -137,11 +137,13 @@ private:
         const auto moves = tally_.Moves();
         const std::size_t countWidth = std::max<std::size_t>(WithSeparators(moves.back()).size(), 5);
         out_ += "Number  cutoff     " + Padded("moves", countWidth, true) + "  share\n";
-        for (int first = 0; first < YearTally::kYears;) {
-            int last = first;
-            while (last + 1 < YearTally::kYears && moves[static_cast<std::size_t>(last + 1)] == moves[static_cast<std::size_t>(first)]) ++last;
-            const std::int64_t count = moves[static_cast<std::size_t>(first)];
-            out_ += Padded(Range(first, last), 8, false) + Padded(Range(1900 + first, 1900 + last), 11, false) +
+        for (std::size_t first = 0; first < moves.size();) {
+            std::size_t last = first;
+            while (last + 1 < moves.size() && moves[last + 1] == moves[first]) ++last;
+            const std::int64_t count = moves[first];
+            const int from = static_cast<int>(first);
+            const int to = static_cast<int>(last);
+            out_ += Padded(Range(from, to), 8, false) + Padded(Range(1900 + from, 1900 + to), 11, false) +
                     Padded(WithSeparators(count), countWidth, true) + "  " + Percent(count, tally_.WithYear()) + '\n';
             first = last + 1;
         }
