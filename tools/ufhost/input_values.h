@@ -64,15 +64,16 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
     CsvRecord record;
     std::string value;
     bool header = options.header;
-    std::optional<std::size_t> column =
-        options.column.name.empty() ? std::optional(options.column.number) : std::nullopt;
+    // From 1; 0 until a header names it.
+    std::size_t column = options.column.name.empty() ? options.column.number : 0;
     while (csv.Next(record)) {
         if (StopRequested() != 0) break;
         if (header) {
             header = false;
             std::string why;
-            column = options.column.Resolve(record, why);
-            if (!column) handler.NoSuchColumn(record, why);
+            const std::optional<std::size_t> named = options.column.Resolve(record, why);
+            if (!named) handler.NoSuchColumn(record, why);
+            column = named.value_or(0);
             handler.Header(record);
             continue;
         }
@@ -90,14 +91,14 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Empty(record);
             continue;
         }
-        if (!column || *column > record.fields.size()) {
+        if (column == 0 || column > record.fields.size()) {
             handler.Failed(record, [&] {
-                return "has no column " + std::to_string(column.value_or(0)) + " (it has " +
+                return "has no column " + std::to_string(column) + " (it has " +
                        std::to_string(record.fields.size()) + ")";
             });
             continue;
         }
-        const CsvField& field = record.fields[*column - 1];
+        const CsvField& field = record.fields[column - 1];
         CsvValue(record.text, field, value);
         handler.Value(record, field, value);
     }
