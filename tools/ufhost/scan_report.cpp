@@ -58,6 +58,7 @@ private:
         out_ += '\n';
     }
     void Coloured(std::string_view code, const std::string& text) {
+        if (text.empty()) return;
         if (look_.colour) out_ += code;
         out_ += text;
         if (look_.colour) out_ += kPlain;
