@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/plain_calendar.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/plain_cutoff.h"
 #include "tools/ufhost/date_text.h"
 #include "tools/ufhost/map_command.h"
@@ -23,16 +24,7 @@ namespace {
 using test_support::PlainDaysInMonth;
 using test_support::PlainIsDroppedByReform;
 using test_support::PlainYearMoves;
-
-// A temporary file's whole bytes, written or read.
-std::string ReadAll(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    return bytes;
-}
+using test_support::ReadAll;
 
 class MapRewrite : public testing::Test {
 protected:

@@ -159,8 +159,14 @@ inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
         (1U << 1) | (1U << 3) | (1U << 5) | (1U << 7) | (1U << 8) | (1U << 10) | (1U << 12);
     if (year == 0 || month - 1 > 11 || day - 1 > 30 || (year == 1582 && month == 10)) return false;
     if (day > 28 && (month == 2 || (day == 31 && ((kLongMonths >> month) & 1) == 0))) return false;
+    // Field by field: a copy of the whole, from where the split left it,
+    // would read back stores not yet done, which stalls once a line.
     out.kind = DateReading::Kind::kDate;
-    out.parts = *parts;
+    out.parts.year = parts->year;
+    out.parts.month = parts->month;
+    out.parts.day = parts->day;
+    out.parts.yearBegin = parts->yearBegin;
+    out.parts.yearEnd = parts->yearEnd;
     out.dayNumber = DayFromYmd(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
                                static_cast<std::uint16_t>(day));
     return true;
@@ -172,6 +178,14 @@ inline DateReading ReadDate(std::string_view value, const DateFormat& format) {
     DateReading reading{};
     if (format.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return reading;
     return date_text_detail::ReadDateBySteps(value, format);
+}
+
+// The same, into a reading that the caller keeps: the quick path's fields
+// are stored where they stay, not stored and then copied, which a processor
+// reads back slowly once a line.
+inline void ReadDateInto(std::string_view value, const DateFormat& format, DateReading& reading) {
+    if (format.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return;
+    reading = date_text_detail::ReadDateBySteps(value, format);
 }
 
 }  // namespace ombrel::ufhost

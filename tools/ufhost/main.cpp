@@ -22,6 +22,7 @@
 #include "tools/ufhost/map_command.h"
 #include "tools/ufhost/module_session.h"
 #include "tools/ufhost/output.h"
+#include "tools/ufhost/scan_command.h"
 #include "tools/ufhost/stop_request.h"
 #include "tools/ufhost/usage_error.h"
 #include "tools/ufhost/value_converter.h"
@@ -99,7 +100,7 @@ struct GlobalOptions {
 struct CallOptions {
     std::string expression;
 };
-enum class Command { kList, kCall, kMap };
+enum class Command { kList, kCall, kMap, kScan };
 
 // A count from the command line, from `least`: plain digits only, so that a
 // fault is named in plain words.
@@ -143,11 +144,34 @@ constexpr const char* kExitStatuses =
     "Exit status: 0 success; 1 a failed call or line, or an error reading or writing; 2 a command line that cannot "
     "run, a module or input file that cannot be opened or read.";
 
-int Dispatch(Command command, const GlobalOptions& global, const CallOptions& callOptions,
-             const MapOptions& mapOptions) {
-    std::string why;
-    const auto format = DateFormat::Compile(global.dateFormat, why);
-    if (!format) throw UsageError(why);
+// The options that map and scan share, the inputs' (each command its own).
+struct InputOptionTexts {
+    std::string column;
+    std::string fieldLimit;
+    CLI::Option* delimiter = nullptr;
+};
+void AddInputOptions(CLI::App* command, InputOptions& options, InputOptionTexts& texts, const std::string& columnMeaning,
+                     const std::string& headerMeaning) {
+    command->add_option("-c,--column", texts.column, columnMeaning)->type_name("N|NAME");
+    texts.delimiter =
+        command->add_option("-d,--delimiter", options.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
+            ->type_name("C");
+    command->add_flag("-H,--header", options.header, headerMeaning);
+    command->add_option("--field-limit", texts.fieldLimit,
+                        "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
+                        "(default: 1048576)")
+        ->type_name("BYTES");
+}
+void TakeInputOptions(const CLI::App* command, const InputOptionTexts& texts, InputOptions& options) {
+    if (command->count("--column") > 0) options.column = ColumnChoice::Parse(texts.column);
+    options.delimiterGiven = texts.delimiter->count() > 0;
+    if (!texts.fieldLimit.empty()) {
+        options.quotedFieldLimit = CountOption("--field-limit", texts.fieldLimit, 1, "a number of bytes from 1");
+    }
+}
+
+int RunWithModule(Command command, const GlobalOptions& global, const CallOptions& callOptions,
+                  const MapOptions& mapOptions, const DateFormat& format) {
     const std::string path = ModuleToLoad(global.module, global.moduleGiven);
     std::optional<ModuleSession> session;
     try {
@@ -161,21 +185,33 @@ int Dispatch(Command command, const GlobalOptions& global, const CallOptions& ca
     try {
         switch (command) {
         case Command::kList: status = List(*session); break;
-        case Command::kCall: status = Call(*session, callOptions.expression, *format); break;
-        case Command::kMap: status = RunMap(*session, mapOptions, *format, stdout, stderr); break;
+        case Command::kCall: status = Call(*session, callOptions.expression, format); break;
+        case Command::kMap: status = RunMap(*session, mapOptions, format, stdout, stderr); break;
+        case Command::kScan: break;  // Dispatch runs it, without a module
         }
     } catch (...) {
         session->EndJob(kJobId);
         throw;
     }
     session->EndJob(kJobId);
+    return status;
+}
+
+int Dispatch(Command command, const GlobalOptions& global, const CallOptions& callOptions,
+             const MapOptions& mapOptions, const ScanOptions& scanOptions) {
+    std::string why;
+    const auto format = DateFormat::Compile(global.dateFormat, why);
+    if (!format) throw UsageError(why);
+    // scan's arithmetic is its own: it loads no module, and runs without one.
+    const int status = command == Command::kScan ? RunScan(scanOptions, *format, stdout, stderr)
+                                                 : RunWithModule(command, global, callOptions, mapOptions, *format);
     if (std::fflush(stdout) != 0) throw OutputFailed(WriteError(stdout));
     return status;
 }
 
 int Run(int argc, char** argv) {
     CLI::App app{"ufhost: loads the Ombrel module as the report host does, and runs its functions."};
-    app.footer(std::string("Run 'ufhost map --help' for map's options.\n\n") + kExitStatuses);
+    app.footer(std::string("Run 'ufhost map --help' and 'ufhost scan --help' for their options.\n\n") + kExitStatuses);
     // Arguments starting with "/" are paths, not options, on Windows too.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
@@ -208,30 +244,50 @@ int Run(int argc, char** argv) {
         ->required();
     map->add_option("number", mapOptions.number, "The Number argument: 50 for the cutoff year 1950")->required();
     map->add_option("files", mapOptions.files, "The inputs, read in turn; - for standard input (default: standard input)");
-    std::string column;
-    map->add_option("-c,--column", column,
+    InputOptionTexts mapTexts;
+    AddInputOptions(map, mapOptions, mapTexts,
                     "Rewrite only this field of each CSV record (RFC 4180): a number from 1, or with --header the "
-                    "name the header gives it")
-        ->type_name("N|NAME");
-    CLI::Option* delimiter =
-        map->add_option("-d,--delimiter", mapOptions.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
-            ->type_name("C");
-    map->add_flag("-H,--header", mapOptions.header, "Each input's first CSV record is a header and passes through untouched");
+                    "name the header gives it",
+                    "Each input's first CSV record is a header and passes through untouched");
     map->add_option("-o,--output", mapOptions.output,
                     "Write to FILE, which is replaced only once every input is read and all is written; FILE may be "
                     "an input")
         ->type_name("FILE");
-    std::string fieldLimit;
-    map->add_option("--field-limit", fieldLimit,
-                    "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
-                    "(default: 1048576)")
-        ->type_name("BYTES");
     std::string maxErrors;
     map->add_option("--max-errors", maxErrors,
                     "Report at most this many failures, then their total (default: 100; 0 reports all)")
         ->type_name("N");
+    CLI::App* scan = app.add_subcommand(
+        "scan", "Count the years that the values hold, read as map reads them, and show what each Number from 0 to 99 "
+                "would move and the gaps in the years where every Number across one gives the same result; nothing "
+                "is written back, and no module is loaded");
+    scan->footer(std::string("A year 1 to 99 of a Date counts as 1901 to 1999, as DateTo2000 takes it; with --strings "
+                             "each value's year is its leading one, as DTSTo2000 reads it. Shares are of the values "
+                             "that have a year.\n\n") +
+                 "Exit status: 0 success, failed values included; 1 an error reading an input or writing; 2 a command "
+                 "line that cannot run, an input file that cannot be opened or read.");
+    ScanOptions scanOptions;
+    scan->add_option("files", scanOptions.files, "The inputs, read in turn; - for standard input (default: standard input)");
+    InputOptionTexts scanTexts;
+    AddInputOptions(scan, scanOptions, scanTexts,
+                    "Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the name "
+                    "the header gives it",
+                    "Each input's first CSV record is a header, which holds no value");
+    scan->add_flag("-s,--strings", scanOptions.strings,
+                   "The values are date-time strings as DTSTo2000 takes them, each year its first four characters "
+                   "(default: Dates, YYYY-MM-DD or in --date-format)");
+    std::string by = "decade";
+    scan->add_option("--by", by, "The histogram's bars: decade or year (default: decade)")->type_name("decade|year");
+    std::string width;
+    scan->add_option("--width", width,
+                     "The histogram's width in columns, from 20 (default: the terminal's, or 80 when the output is no "
+                     "terminal)")
+        ->type_name("N");
+    scan->add_flag("--json", scanOptions.json,
+                   "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
+                   "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
     // The options of ufhost itself are taken after the command too.
-    for (CLI::App* command : {list, call, map}) command->fallthrough();
+    for (CLI::App* command : {list, call, map, scan}) command->fallthrough();
 
     if (const auto unknown = UnknownCommand(app, argc, argv)) {
         Report(stderr, "unknown command '" + *unknown + "'");
@@ -258,18 +314,25 @@ int Run(int argc, char** argv) {
 
     try {
         global.moduleGiven = module->count() > 0;
-        if (*map && map->count("--column") > 0) mapOptions.column = ColumnChoice::Parse(column);
-        mapOptions.delimiterGiven = delimiter->count() > 0;
-        if (!fieldLimit.empty()) {
-            mapOptions.quotedFieldLimit = CountOption("--field-limit", fieldLimit, 1, "a number of bytes from 1");
+        if (*map) TakeInputOptions(map, mapTexts, mapOptions);
+        if (*scan) {
+            TakeInputOptions(scan, scanTexts, scanOptions);
+            if (by != "decade" && by != "year") throw UsageError("--by takes decade or year, not " + ShownValue(by));
+            scanOptions.byYear = by == "year";
+            if (!width.empty()) {
+                constexpr std::size_t kWidest = 1000;
+                const std::size_t columns = CountOption("--width", width, 20, "a number of columns from 20");
+                if (columns > kWidest) throw UsageError("--width takes at most " + std::to_string(kWidest) + " columns");
+                scanOptions.width = static_cast<int>(columns);
+            }
         }
         if (!maxErrors.empty()) {
             mapOptions.maxErrors =
                 static_cast<std::int64_t>(CountOption("--max-errors", maxErrors, 0, "a number of failures"));
         }
-        const Command command = *list ? Command::kList : *call ? Command::kCall : Command::kMap;
+        const Command command = *list ? Command::kList : *call ? Command::kCall : *map ? Command::kMap : Command::kScan;
         if (command == Command::kMap) CatchStopSignals();
-        const int status = Dispatch(command, global, callOptions, mapOptions);
+        const int status = Dispatch(command, global, callOptions, mapOptions, scanOptions);
         if (status == kStoppedBySignal) EndByStopSignal();
         return status;
     } catch (const UsageError& error) {

@@ -1,15 +1,11 @@
 #include "tools/ufhost/map_command.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "tools/ufhost/input_file.h"
-#include "tools/ufhost/line_stream.h"
 #include "tools/ufhost/number_text.h"
 #include "tools/ufhost/output.h"
 #include "tools/ufhost/output_file.h"
@@ -22,8 +18,6 @@
 namespace ombrel::ufhost {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The sum of the inputs' sizes, or -1 when one is not known.
 std::int64_t TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
@@ -82,8 +76,7 @@ struct MapInput {
     std::string name;
 };
 
-// Whole lines: each line's text, its ending not part of it, is the value; a
-// byte-order mark that starts an input is no part of its first.
+// Whole lines: each line's text, its ending not part of it, is the value.
 void MapLines(MapRun& run, MapInput& input) {
     std::string_view line;
     std::string_view ending;
@@ -93,8 +86,7 @@ void MapLines(MapRun& run, MapInput& input) {
         const std::int64_t number = input.reader.LinesTaken();
         run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
         std::string_view value = line;
-        std::size_t mark = 0;
-        if (number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) mark = kByteOrderMark.size();
+        const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
         const Outcome outcome = run.converter.Convert(value, true, input.reader.HoldsNul());
         run.Count(outcome);
@@ -113,115 +105,67 @@ void MapLines(MapRun& run, MapInput& input) {
 // CSV records: only the chosen field is the value, and only its bytes can
 // change; every other byte (other fields, quotes, the byte-order mark, the
 // endings) is written as it came.
-void MapColumn(MapRun& run, MapInput& input, const MapOptions& options, char delimiter) {
-    CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
-    CsvRecord record;
-    std::string value;
-    std::string rewritten;
-    bool header = options.header;
-    std::optional<std::size_t> column = options.column.name.empty() ? std::optional(options.column.number) : std::nullopt;
-    while (csv.Next(record)) {
-        if (StopRequested() != 0) break;
-        if (header) {
-            header = false;
-            std::string why;
-            column = options.column.Resolve(record, why);
-            if (!column) {
-                run.writer.Flush();
-                throw UsageError(input.Where(record.firstLine) + ": " + why);
-            }
-            run.writer.Line(record.text, record.ending);
-            continue;
-        }
+struct ColumnMapper {
+    void NoSuchColumn(const CsvRecord& record, const std::string& why) {
+        run.writer.Flush();
+        throw UsageError(input.Where(record.firstLine) + ": " + why);
+    }
+    void Header(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
+    void Record() {
         ++run.counts.units;
         run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
-        const std::string where = input.Where(record.firstLine);
-        const auto fail = [&](const auto& words) {
-            run.Count(Outcome::kFailed);
-            run.writer.Line(record.text, record.ending);
-            run.log.Failed(where, words);
-        };
-        if (record.fault == CsvRecord::Fault::kUnterminatedQuote) {
-            fail([&] { return "unterminated quote from line " + std::to_string(record.quoteLine); });
-            continue;
-        }
-        if (record.fault == CsvRecord::Fault::kStrayText) {
-            fail([] { return std::string("text after a quoted field's closing quote"); });
-            continue;
-        }
-        if (record.text.size() == record.fieldsBegin) {
-            // A blank record holds no value.
-            run.Count(Outcome::kEmpty);
-            run.writer.Line(record.text, record.ending);
-            continue;
-        }
-        if (!column || *column > record.fields.size()) {
-            fail([&] {
-                return "has no column " + std::to_string(column.value_or(0)) + " (it has " +
-                       std::to_string(record.fields.size()) + ")";
-            });
-            continue;
-        }
-        const CsvField& field = record.fields[*column - 1];
-        CsvValue(record.text, field, value);
+    }
+    template <typename Words>
+    void Failed(const CsvRecord& record, const Words& words) {
+        run.Count(Outcome::kFailed);
+        run.writer.Line(record.text, record.ending);
+        run.log.Failed(input.Where(record.firstLine), words);
+    }
+    void Empty(const CsvRecord& record) {
+        run.Count(Outcome::kEmpty);
+        run.writer.Line(record.text, record.ending);
+    }
+    void Value(const CsvRecord& record, const CsvField& field, const std::string& value) {
         const Outcome outcome = run.converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
-            fail([&] { return run.converter.Reason(value); });
-            continue;
+            Failed(record, [&] { return run.converter.Reason(value); });
+            return;
         }
         run.Count(outcome);
         if (outcome != Outcome::kMoved) {
             run.writer.Line(record.text, record.ending);
-            continue;
+            return;
         }
         rewritten.assign(record.text.substr(0, field.begin));
         AppendCsvField(rewritten, run.converter.Moved(), field.quoted);
         rewritten.append(record.text.substr(field.end));
         run.writer.Line(rewritten, record.ending);
     }
-}
 
-char DelimiterOf(const MapOptions& options) {
-    // A tab may be given as itself or as \t.
-    const std::string delimiter = options.delimiter == "\\t" ? "\t" : options.delimiter;
-    if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
-        throw UsageError("--delimiter takes one character other than a quote, CR or LF");
-    }
-    return delimiter[0];
-}
-
-// How one input ended: read to its end, or not.
-enum class InputEnd { kRead, kStopped, kOutOfMemory, kReadFailed, kUnreadable };
+    MapRun& run;
+    MapInput& input;
+    std::string rewritten;
+};
 
 InputEnd MapOneInput(MapRun& run, const InputFile& file, const MapOptions& options, char delimiter) {
     MapInput input(run, file);
-    try {
-        if (options.column.Chosen()) {
-            MapColumn(run, input, options, delimiter);
-        } else {
-            MapLines(run, input);
-        }
-    } catch (const std::bad_alloc&) {
-        run.writer.Flush();
-        run.progress.Message(file.Name() + ": out of memory on line " + std::to_string(input.reader.LinesTaken() + 1));
-        return InputEnd::kOutOfMemory;
-    }
+    const InputEnd end = ReadInput(
+        file, input.reader,
+        [&] {
+            if (options.column.Chosen()) {
+                CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
+                ColumnMapper mapper{run, input, {}};
+                ReadColumnValues(csv, options, mapper);
+            } else {
+                MapLines(run, input);
+            }
+        },
+        [&run](const std::string& text) {
+            run.writer.Flush();
+            run.progress.Message(text);
+        });
     run.bytesBefore += input.reader.Consumed();
-    if (StopRequested() != 0) {
-        run.writer.Flush();
-        run.progress.Message(file.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
-                             std::to_string(input.reader.LinesTaken()));
-        return InputEnd::kStopped;
-    }
-    if (input.reader.ReadError() != 0) {
-        run.writer.Flush();
-        run.progress.Message(file.Name() + ": cannot read: " + SystemReason(input.reader.ReadError()));
-        // An input that gives not one byte cannot be read at all (under
-        // Wine a closed standard input opens, and fails its first read):
-        // that is the command line's fault, as a file that cannot be opened.
-        return input.reader.Consumed() == 0 ? InputEnd::kUnreadable : InputEnd::kReadFailed;
-    }
-    return InputEnd::kRead;
+    return end;
 }
 
 }  // namespace
@@ -234,44 +178,22 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     }
     const auto number = ParseNumberText(options.number);
     if (!number) throw UsageError("not a number: " + ShownValue(options.number));
-    const char delimiter = DelimiterOf(options);
-    if (!options.column.Chosen() && (options.header || options.delimiterGiven)) {
-        throw UsageError(std::string(options.header ? "--header" : "--delimiter") + " goes with --column");
-    }
-    if (!options.column.name.empty() && !options.header) {
-        throw UsageError("--column " + options.column.name + " names a column, which needs --header");
-    }
-    if (options.quotedFieldLimit == 0) throw UsageError("--field-limit takes a number of bytes from 1");
+    const char delimiter = CheckInputOptions(options);
     // Every input is opened before anything is written.
-    std::vector<std::unique_ptr<InputFile>> inputs;
-    const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    inputs.reserve(names.size());
-    std::transform(names.begin(), names.end(), std::back_inserter(inputs),
-                   [](const std::string& name) { return std::make_unique<InputFile>(name); });
+    auto inputs = OpenInputs(options);
     std::optional<OutputFile> file;
     if (!options.output.empty()) file.emplace(options.output);
     MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output, errors);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first.
-    int status = 0;
-    bool complete = true;
-    for (const auto& input : inputs) {
-        const InputEnd end = MapOneInput(run, *input, options, delimiter);
-        if (end == InputEnd::kRead) continue;
-        complete = false;
-        if (end == InputEnd::kStopped || end == InputEnd::kOutOfMemory) {
-            status = 1;
-            break;
-        }
-        // As cat does, the other inputs are read all the same.
-        status = std::max(status, end == InputEnd::kUnreadable ? kExitUsage : 1);
-    }
+    const InputsRead read = ReadEachInput(
+        inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
     run.writer.Flush();
     // Each input is closed before the target is replaced: it may be one of them.
     inputs.clear();
     if (file) {
-        if (complete) {
+        if (read.complete) {
             file->Commit();
         } else {
             run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
@@ -280,7 +202,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     if (StopRequested() != 0) return kStoppedBySignal;
     run.log.Finish(run.counts, units);
     run.progress.Finish(run.counts);
-    return run.counts.failed > 0 ? std::max(status, 1) : status;
+    return run.counts.failed > 0 ? std::max(read.status, 1) : read.status;
 }
 
 }  // namespace ombrel::ufhost

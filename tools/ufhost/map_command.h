@@ -6,25 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tools/ufhost/column_choice.h"
-#include "tools/ufhost/csv_reader.h"
 #include "tools/ufhost/date_text.h"
+#include "tools/ufhost/input_values.h"
 #include "tools/ufhost/map_report.h"
 #include "tools/ufhost/module_session.h"
 
 namespace ombrel::ufhost {
 
-struct MapOptions {
+// The inputs as every reading command takes them; a header record passes
+// through untouched.
+struct MapOptions : InputOptions {
     std::string function;
     std::string number;
-    std::vector<std::string> files;  // read in turn, as cat reads them; none or "-": standard input
-    ColumnChoice column;             // a CSV field, or none for whole lines
-    std::string delimiter = ",";     // between CSV fields; "\t" may be written \t
-    bool delimiterGiven = false;
-    bool header = false;             // each input's first CSV record passes through untouched
-    std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
     std::int64_t maxErrors = FailureLog::kDefaultMostShown;  // 0: every failure is shown
     bool quiet = false;              // no progress and no summary
     std::string output;              // a file to replace once the run is done, or standard output

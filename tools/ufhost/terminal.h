@@ -46,4 +46,15 @@ struct TerminalCodes {
 TerminalCodes EnableTerminalCodes(std::FILE* stream);
 void RestoreTerminal(const TerminalCodes& codes);
 
+// How many columns wide the terminal that a stream writes to is: 0 when it
+// is no terminal, or does not say.
+int TerminalWidth(std::FILE* stream);
+
+// A Windows console shows UTF-8 as text only under the UTF-8 code page: it
+// is set for the console of a terminal stream, and RestoreCodePage sets back
+// the one before (0: none was changed). Elsewhere the bytes go out as they
+// are, and nothing changes.
+unsigned UseUtf8CodePage(std::FILE* stream);
+void RestoreCodePage(unsigned codePage);
+
 }  // namespace ombrel::ufhost

@@ -23,7 +23,7 @@ bool ValueConverter::MapsValues(const CatalogueFunction& function) {
 }
 
 Outcome ValueConverter::ConvertDate(std::string_view value, bool blankIsEmpty, bool mayHoldNul) {
-    reading_ = ReadDate(value, format_);
+    ReadDateInto(value, format_, reading_);
     switch (reading_.kind) {
     case DateReading::Kind::kDate: break;
     case DateReading::Kind::kBlank: return blankIsEmpty ? Outcome::kEmpty : Fail(Failure::kNotADate);

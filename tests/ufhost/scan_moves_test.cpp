@@ -1,0 +1,202 @@
+// ufhost scan over random files of a few thousand values: every count it
+// gives against the values' years as the test chose them, and "moves" also
+// against what map, with the module, moves for the same Number.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/plain_cutoff.h"
+#include "tools/ufhost/date_text.h"
+#include "tools/ufhost/map_command.h"
+#include "tools/ufhost/module_session.h"
+#include "tools/ufhost/scan_command.h"
+
+namespace ombrel::ufhost {
+namespace {
+
+using test_support::PlainYearMoves;
+using test_support::ReadAll;
+
+// The integers of a JSON key's array, or its single integer.
+std::vector<std::int64_t> JsonIntegers(const std::string& json, const std::string& key) {
+    std::vector<std::int64_t> numbers;
+    std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return numbers;
+    at += key.size() + 3;
+    const bool array = json[at] == '[';
+    if (array) ++at;
+    do {
+        numbers.push_back(std::stoll(json.substr(at)));
+        at = json.find_first_of(",]}", at);
+    } while (array && json[at++] == ',');
+    return numbers;
+}
+
+unsigned Below(std::mt19937& random, unsigned bound) { return static_cast<unsigned>(random() % bound); }
+
+// The facts the test knows of the file it wrote.
+struct Known {
+    std::int64_t values = 0;
+    std::int64_t empty = 0;
+    std::int64_t failed = 0;
+    std::int64_t outside = 0;
+    std::vector<int> years;  // of the values that have one, as the functions see them
+};
+
+class ScanMoves : public testing::Test {
+protected:
+    static void SetUpTestSuite() { session_ = new ModuleSession(OMBREL_MODULE_PATH); }
+    static void TearDownTestSuite() {
+        delete session_;
+        session_ = nullptr;
+    }
+
+    std::string Path() const {
+        return testing::TempDir() + "scan-moves-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    void WriteFile(const std::string& text) const {
+        std::FILE* file = std::fopen(Path().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+        EXPECT_EQ(std::fclose(file), 0);
+    }
+    std::string Scan(bool strings) const {
+        ScanOptions options;
+        options.files = {Path()};
+        options.strings = strings;
+        options.json = true;
+        std::FILE* out = std::tmpfile();
+        std::FILE* errors = std::tmpfile();
+        EXPECT_EQ(RunScan(options, DateFormat::Iso(), out, errors), 0);
+        std::string json = ReadAll(out);
+        std::fclose(out);
+        std::fclose(errors);
+        return json;
+    }
+    // How many lines map changes with this Number.
+    std::int64_t MovedByMap(const std::string& function, int number, const std::string& input) const {
+        MapOptions options;
+        options.function = function;
+        options.number = std::to_string(number);
+        options.files = {Path()};
+        options.quiet = true;
+        std::FILE* out = std::tmpfile();
+        std::FILE* errors = std::tmpfile();
+        static_cast<void>(RunMap(*session_, options, DateFormat::Iso(), out, errors));
+        const std::string output = ReadAll(out);
+        std::fclose(out);
+        std::fclose(errors);
+        std::int64_t moved = 0;
+        std::size_t a = 0;
+        std::size_t b = 0;
+        while (a < input.size() && b < output.size()) {
+            const std::size_t endA = input.find('\n', a);
+            const std::size_t endB = output.find('\n', b);
+            moved += input.compare(a, endA - a, output, b, endB - b) != 0 ? 1 : 0;
+            a = endA + 1;
+            b = endB + 1;
+        }
+        return moved;
+    }
+
+    void CheckAgainst(const Known& known, const std::string& json) const {
+        EXPECT_EQ(JsonIntegers(json, "values"), std::vector<std::int64_t>{known.values});
+        EXPECT_EQ(JsonIntegers(json, "empty"), std::vector<std::int64_t>{known.empty});
+        EXPECT_EQ(JsonIntegers(json, "failed"), std::vector<std::int64_t>{known.failed});
+        EXPECT_EQ(JsonIntegers(json, "outside"), std::vector<std::int64_t>{known.outside});
+        const std::vector<std::int64_t> moves = JsonIntegers(json, "moves");
+        ASSERT_EQ(moves.size(), 100U);
+        for (int k = 0; k < 100; ++k) {
+            std::int64_t count = 0;
+            for (const int year : known.years) count += PlainYearMoves(year, k * 100.0) ? 1 : 0;
+            EXPECT_EQ(moves[static_cast<std::size_t>(k)], count) << "Number " << k;
+        }
+    }
+
+    static ModuleSession* session_;
+};
+ModuleSession* ScanMoves::session_ = nullptr;
+
+// A file of 4,000 values: a blank one now and then, one that fails, and
+// otherwise the text `value(year)` makes, its year as the functions see it
+// noted.
+template <typename Value>
+std::string RandomFile(std::mt19937& random, const std::string& blank, const std::string& failing, Known& known,
+                       const Value& value) {
+    std::string input;
+    for (int i = 0; i < 4000; ++i) {
+        ++known.values;
+        const unsigned pick = Below(random, 20);
+        if (pick == 0) {
+            input += blank;
+            ++known.empty;
+        } else if (pick == 1) {
+            input += failing;
+            ++known.failed;
+        } else {
+            int year = 0;
+            input += value(pick, year);
+            if (year < 1900 || year > 1999) ++known.outside;
+            known.years.push_back(year);
+        }
+    }
+    return input;
+}
+
+TEST_F(ScanMoves, DatesAgainstTheirYearsAndMap) {
+    std::mt19937 random(11);
+    Known known;
+    const std::string input = RandomFile(random, " \n", "19500615\n", known, [&random](unsigned pick, int& year) {
+        // Mostly the 1900s; some years 1-99, taken as 1901-1999; some outside.
+        const int written = pick < 4   ? 1 + static_cast<int>(Below(random, 99))
+                            : pick < 6 ? 1500 + static_cast<int>(Below(random, 1000))
+                                       : 1900 + static_cast<int>(Below(random, 100));
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u\n", written, 1 + Below(random, 12), 1 + Below(random, 28));
+        year = written < 100 ? written + 1900 : written;
+        return std::string(text);
+    });
+    WriteFile(input);
+    const std::string json = Scan(false);
+    CheckAgainst(known, json);
+    const std::vector<std::int64_t> moves = JsonIntegers(json, "moves");
+    ASSERT_EQ(moves.size(), 100U);
+    for (const int k : {0, 37, 50, 99}) {
+        EXPECT_EQ(moves[static_cast<std::size_t>(k)], MovedByMap("DateTo2000", k, input)) << "Number " << k;
+    }
+    std::remove(Path().c_str());
+}
+
+TEST_F(ScanMoves, StringsAgainstTheirLeadingYearsAndMap) {
+    std::mt19937 random(12);
+    Known known;
+    const std::string input = RandomFile(random, "\t\n", "Dec 31, 1950\n", known, [&random](unsigned pick, int& year) {
+        // A two-digit year stays the year it reads as: DTSTo2000 has no
+        // rule for the years 1 to 99.
+        year = pick < 4   ? 10 + static_cast<int>(Below(random, 90))
+               : pick < 6 ? 2000 + static_cast<int>(Below(random, 100))
+                          : 1900 + static_cast<int>(Below(random, 100));
+        char text[40];
+        std::snprintf(text, sizeof text, "%d/%02u/%02u 10:%02u\n", year, 1 + Below(random, 12), 1 + Below(random, 28),
+                      Below(random, 60));
+        return std::string(text);
+    });
+    WriteFile(input);
+    const std::string json = Scan(true);
+    CheckAgainst(known, json);
+    const std::vector<std::int64_t> moves = JsonIntegers(json, "moves");
+    ASSERT_EQ(moves.size(), 100U);
+    for (const int k : {0, 49, 98}) {
+        EXPECT_EQ(moves[static_cast<std::size_t>(k)], MovedByMap("DTSTo2000", k, input)) << "Number " << k;
+    }
+    std::remove(Path().c_str());
+}
+
+}  // namespace
+}  // namespace ombrel::ufhost
