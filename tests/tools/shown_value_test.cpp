@@ -19,7 +19,10 @@ TEST(ShownValue, EscapesEveryControlByteAndNothingElse) {
             ASSERT_GE(shown.size(), 4U) << byte;
             EXPECT_EQ(shown[1], '\\') << byte;
         } else {
-            EXPECT_EQ(shown, "'" + std::string(1, static_cast<char>(byte)) + "'") << byte;
+            std::string expected = "'";
+            expected += static_cast<char>(byte);
+            expected += '\'';
+            EXPECT_EQ(shown, expected) << byte;
         }
     }
     EXPECT_EQ(escaped, 32 + 1 + 2);
@@ -28,8 +31,9 @@ TEST(ShownValue, EscapesEveryControlByteAndNothingElse) {
 }
 
 TEST(ShownValue, CutsALongValueAndGivesItsLength) {
-    EXPECT_EQ(ShownValue(std::string(80, 'x')), "'" + std::string(80, 'x') + "'");
-    EXPECT_EQ(ShownValue(std::string(81, 'x')), "'" + std::string(80, 'x') + "'... (81 bytes)");
+    const std::string eighty(80, 'x');
+    EXPECT_EQ(ShownValue(eighty), '\'' + eighty + '\'');
+    EXPECT_EQ(ShownValue(eighty + 'x'), '\'' + eighty + "'... (81 bytes)");
 }
 
 }  // namespace
