@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_source.h"
 #include "tools/ufhost/line_stream.h"
 
@@ -61,8 +62,8 @@ std::vector<Line> ReadAll(LineReader& reader, std::size_t size) {
 }
 
 std::vector<Line> ReadThroughAFile(const std::string& bytes) {
-    std::FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
+    const test_support::ScratchFile scratch("lines");
+    std::FILE* const file = scratch.Stream();
     if (file == nullptr) return {};
     EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
     EXPECT_EQ(std::fflush(file), 0);
@@ -74,9 +75,7 @@ std::vector<Line> ReadThroughAFile(const std::string& bytes) {
 #endif
     DescriptorSource source(descriptor);
     LineReader reader(source, {});
-    std::vector<Line> lines = ReadAll(reader, bytes.size());
-    std::fclose(file);
-    return lines;
+    return ReadAll(reader, bytes.size());
 }
 
 // Reads of 1 to `mostRead` bytes, chosen at random, into chunks of `chunk`.

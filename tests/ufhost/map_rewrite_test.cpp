@@ -45,17 +45,13 @@ protected:
         if (in == nullptr) return {};
         EXPECT_EQ(std::fwrite(input.data(), 1, input.size(), in), input.size());
         EXPECT_EQ(std::fclose(in), 0);
-        std::FILE* out = std::tmpfile();
-        std::FILE* errors = std::tmpfile();
-        EXPECT_TRUE(out != nullptr && errors != nullptr);
+        const test_support::ScratchFile out("out");
+        const test_support::ScratchFile errors("errors");
         options.files = {path};
         options.quiet = true;
-        status = RunMap(*session_, options, format, out, errors);
-        std::string bytes = ReadAll(out);
-        std::fclose(out);
-        std::fclose(errors);
+        status = RunMap(*session_, options, format, out.Stream(), errors.Stream());
         std::remove(path.c_str());
-        return bytes;
+        return out.Bytes();
     }
 
     static ModuleSession* session_;

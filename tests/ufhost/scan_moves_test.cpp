@@ -71,13 +71,10 @@ protected:
         options.files = {Path()};
         options.strings = strings;
         options.json = true;
-        std::FILE* out = std::tmpfile();
-        std::FILE* errors = std::tmpfile();
-        EXPECT_EQ(RunScan(options, DateFormat::Iso(), out, errors), 0);
-        std::string json = ReadAll(out);
-        std::fclose(out);
-        std::fclose(errors);
-        return json;
+        const test_support::ScratchFile out("out");
+        const test_support::ScratchFile errors("errors");
+        EXPECT_EQ(RunScan(options, DateFormat::Iso(), out.Stream(), errors.Stream()), 0);
+        return out.Bytes();
     }
     // How many lines map changes with this Number.
     std::int64_t MovedByMap(const std::string& function, int number, const std::string& input) const {
@@ -86,12 +83,10 @@ protected:
         options.number = std::to_string(number);
         options.files = {Path()};
         options.quiet = true;
-        std::FILE* out = std::tmpfile();
-        std::FILE* errors = std::tmpfile();
-        static_cast<void>(RunMap(*session_, options, DateFormat::Iso(), out, errors));
-        const std::string output = ReadAll(out);
-        std::fclose(out);
-        std::fclose(errors);
+        const test_support::ScratchFile out("out");
+        const test_support::ScratchFile errors("errors");
+        static_cast<void>(RunMap(*session_, options, DateFormat::Iso(), out.Stream(), errors.Stream()));
+        const std::string output = out.Bytes();
         std::int64_t moved = 0;
         std::size_t a = 0;
         std::size_t b = 0;
