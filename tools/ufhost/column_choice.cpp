@@ -27,11 +27,20 @@ std::optional<std::size_t> ColumnChoice::Resolve(const CsvRecord& header, std::s
     if (name.empty()) return number;
     std::string value;
     std::string names;
+    std::size_t found = 0;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         CsvValue(header.text, header.fields[i], value);
-        if (value == name) return i + 1;
+        if (value == name) {
+            if (found != 0) {
+                why = "the header names two columns " + ShownValue(name) + " (" + std::to_string(found) + " and " +
+                      std::to_string(i + 1) + "); choose one by its number";
+                return std::nullopt;
+            }
+            found = i + 1;
+        }
         names += (i == 0 ? "" : ", ") + ShownValue(value);
     }
+    if (found != 0) return found;
     why = "no column named " + ShownValue(name) + "; the header has: " + names;
     return std::nullopt;
 }

@@ -55,6 +55,10 @@ public:
     // hold until the next call.
     bool Next(CsvRecord& record);
 
+    // Whether the record Next gave last ends on a line cut short by a read
+    // that failed: not a whole record.
+    bool EndsOnACutLine() const { return replayNext_ >= replayLines_.size() && lines_.LastLineCut(); }
+
     // The bytes the scan has looked at, so far: a test holds it to the
     // input's size.
     std::int64_t BytesExamined() const { return examined_; }

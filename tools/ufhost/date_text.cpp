@@ -168,10 +168,11 @@ std::string WhyNotADate(long year, long month, long day) {
     if (DroppedAtTheReform(year, month, day)) {
         return "5 to 14 October 1582 do not exist: the calendar reform went from 4 to 15 October";
     }
+    if (day < 1) return "there is no day " + std::to_string(day);
     // The month's length by the library's own rule: the last day it accepts.
     long length = 31;
     while (length > 28 && DateFromParts(year, month, length) == std::nullopt) --length;
-    if (day < 1 || day > length) {
+    if (day > length) {
         return std::string(kMonthNames[month]) + " has " + std::to_string(length) + " days in " + std::to_string(year);
     }
     return "the calendar has no such day";

@@ -12,8 +12,9 @@ char CheckInputOptions(const InputOptions& options) {
     if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
         throw UsageError("--delimiter takes one character other than a quote, CR or LF");
     }
-    if (!options.column.Chosen() && (options.header || options.delimiterGiven)) {
-        throw UsageError(std::string(options.header ? "--header" : "--delimiter") + " goes with --column");
+    if (!options.column.Chosen() && (options.header || options.delimiterGiven || options.fieldLimitGiven)) {
+        const char* const option = options.header ? "--header" : options.delimiterGiven ? "--delimiter" : "--field-limit";
+        throw UsageError(std::string(option) + " goes with --column");
     }
     if (!options.column.name.empty() && !options.header) {
         throw UsageError("--column " + options.column.name + " names a column, which needs --header");

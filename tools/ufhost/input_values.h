@@ -29,6 +29,7 @@ struct InputOptions {
     ColumnChoice column;             // a CSV field, or none for whole lines
     std::string delimiter = ",";     // between CSV fields; "\t" may be written \t
     bool delimiterGiven = false;
+    bool fieldLimitGiven = false;
     bool header = false;             // each input's first CSV record is a header, no values in it
     std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
 };
@@ -57,7 +58,8 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 // - Failed(record, words): a record that holds no value to read (an open
 //   quote, text after a closing quote, too few fields); words() makes the
 //   message's text, only if it is shown;
-// - Empty(record): a blank record;
+// - Empty(record): a blank record, or one of blanks only;
+// - Cut(record): the bytes before a read failed or a signal stopped it;
 // - Value(record, field, value): the field and its value, quotes undone.
 template <typename Handler>
 void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
@@ -66,8 +68,14 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
     bool header = options.header;
     // From 1; 0 until a header names it.
     std::size_t column = options.column.name.empty() ? options.column.number : 0;
-    while (csv.Next(record)) {
-        if (StopRequested() != 0) break;
+    // A stop is looked at before the next record is taken, so that every
+    // record taken is handled.
+    while (StopRequested() == 0 && csv.Next(record)) {
+        if (csv.EndsOnACutLine()) {
+            // Not a whole record: passed on as it came.
+            handler.Cut(record);
+            break;
+        }
         if (header) {
             header = false;
             std::string why;
@@ -86,7 +94,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Failed(record, [] { return std::string("text after a quoted field's closing quote"); });
             continue;
         }
-        if (record.text.size() == record.fieldsBegin) {
+        if (record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos) {
             // A blank record holds no value.
             handler.Empty(record);
             continue;
@@ -120,7 +128,7 @@ InputEnd ReadInput(const InputFile& file, const LineReader& reader, Read read, S
     }
     if (StopRequested() != 0) {
         say(file.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
-            std::to_string(reader.LinesTaken()));
+            std::to_string(reader.WholeLines()));
         return InputEnd::kStopped;
     }
     if (reader.ReadError() != 0) {

@@ -61,6 +61,7 @@ bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& endin
     // Refill moved what was left to the front of the buffer.
     if (at_ == size_) return false;
     // The last line, without a newline: a CR that ends the input ends it.
+    lastLineCut_ = error_ != 0;
     std::size_t length = size_ - at_;
     const bool carriageReturn = error_ == 0 && data_[at_ + length - 1] == '\r';
     length -= carriageReturn ? 1 : 0;
@@ -98,17 +99,17 @@ bool LineReader::Refill() {
     return true;
 }
 
-BlockWriter::BlockWriter(std::FILE* stream, bool eachLine)
-    // Below kBlock before each line, then at most kBlock of text, or
-    // kInPlace, and two bytes of ending.
-    : stream_(stream), eachLine_(eachLine), buffer_(2 * kBlock + kInPlace) {}
+BlockWriter::BlockWriter(std::FILE* stream, bool eachLine, std::string name)
+    // Below kBlock before each line, then at most kBlock of text in its
+    // pieces (a byte-order mark and a line), and two bytes of ending.
+    : stream_(stream), eachLine_(eachLine), name_(std::move(name)), buffer_(2 * kBlock + 8) {}
 
-void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece); }
+void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece, name_); }
 
 void BlockWriter::Flush() {
-    Write(stream_, std::string_view(buffer_.data(), used_));
+    Write(stream_, std::string_view(buffer_.data(), used_), name_);
     used_ = 0;
-    if (std::fflush(stream_) != 0) throw OutputFailed(WriteError(stream_));
+    if (std::fflush(stream_) != 0) throw OutputFailed(WriteError(stream_), name_);
 }
 
 }  // namespace ombrel::ufhost

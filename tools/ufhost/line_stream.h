@@ -66,6 +66,11 @@ public:
     std::int64_t Consumed() const { return consumed_; }
     // The lines Next has given.
     std::int64_t LinesTaken() const { return linesTaken_; }
+    // Whether the last line Next gave is only what came before a read
+    // failed (or a signal stopped it): no whole line, to pass on unchanged.
+    bool LastLineCut() const { return lastLineCut_; }
+    // The whole lines Next has given.
+    std::int64_t WholeLines() const { return linesTaken_ - (lastLineCut_ ? 1 : 0); }
     // errno of a failed read, or 0.
     int ReadError() const { return error_; }
 
@@ -142,6 +147,7 @@ private:
     bool lineHoldsNul_ = false;
     std::int64_t consumed_ = 0;
     std::int64_t linesTaken_ = 0;
+    bool lastLineCut_ = false;
     bool ended_ = false;
     int error_ = 0;
 };
@@ -150,7 +156,8 @@ private:
 // terminal reads line by line).
 class BlockWriter {
 public:
-    BlockWriter(std::FILE* stream, bool eachLine);
+    // `name` is the output's in messages.
+    BlockWriter(std::FILE* stream, bool eachLine, std::string name = "<stdout>");
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
     // Flush() before the end: a destructor cannot report a failed write.
@@ -158,14 +165,6 @@ public:
 
     void Line(std::string_view text, std::string_view ending) {
         Put(text);
-        EndLine(ending);
-    }
-    // A line written in place: up to kInPlace bytes at Room(), then
-    // EndLine(ending) once `length` of them are written.
-    static constexpr std::size_t kInPlace = 64;
-    char* Room() { return buffer_.data() + used_; }
-    void EndLine(std::size_t length, std::string_view ending) {
-        used_ += length;
         EndLine(ending);
     }
     bool Pending() const { return used_ != 0; }
@@ -205,6 +204,7 @@ private:
     static constexpr std::size_t kBlock = 1 << 20;
     std::FILE* stream_;
     bool eachLine_;
+    std::string name_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
 };

@@ -118,18 +118,36 @@ std::size_t CountOption(const std::string& option, const std::string& text, std:
 
 // The first word that is no option, where a command belongs, if it names no
 // command: told apart before parsing, so that the message can name it. The
-// options that take a value are the parser's own.
+// options, and which of them take a value, are the parser's own; short ones
+// may stand together (-qm PATH) and a value may follow at once (-mPATH). An
+// option the parser does not know before the command is left to it to name.
 std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
-    const auto takesValue = [&app](const std::string& word) {
-        const auto options = app.get_options();
-        return std::any_of(options.begin(), options.end(), [&word](const CLI::Option* option) {
-            return option->check_name(word) && option->get_items_expected_min() > 0;
-        });
+    const auto options = app.get_options();
+    const auto find = [&options](const std::string& name) -> const CLI::Option* {
+        const auto found = std::find_if(options.begin(), options.end(),
+                                        [&name](const CLI::Option* option) { return option->check_name(name); });
+        return found == options.end() ? nullptr : *found;
     };
+    const auto takesValue = [](const CLI::Option* option) { return option->get_items_expected_min() > 0; };
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word.rfind('-', 0) == 0) {
-            if (word.find('=') == std::string::npos && takesValue(word)) ++i;  // its value
+        if (word == "--") return std::nullopt;
+        if (word.rfind("--", 0) == 0) {
+            const std::string name = word.substr(0, word.find('='));
+            const CLI::Option* option = find(name);
+            if (option == nullptr) return std::nullopt;
+            if (name.size() == word.size() && takesValue(option)) ++i;  // its value
+            continue;
+        }
+        if (word.size() > 1 && word[0] == '-') {
+            for (std::size_t at = 1; at < word.size(); ++at) {
+                const CLI::Option* option = find(std::string("-") + word[at]);
+                if (option == nullptr) return std::nullopt;
+                if (takesValue(option)) {
+                    if (at + 1 == word.size()) ++i;  // its value is the next word, else the rest of this one
+                    break;
+                }
+            }
             continue;
         }
         const auto commands = app.get_subcommands({});
@@ -165,7 +183,8 @@ void AddInputOptions(CLI::App* command, InputOptions& options, InputOptionTexts&
 void TakeInputOptions(const CLI::App* command, const InputOptionTexts& texts, InputOptions& options) {
     if (command->count("--column") > 0) options.column = ColumnChoice::Parse(texts.column);
     options.delimiterGiven = texts.delimiter->count() > 0;
-    if (!texts.fieldLimit.empty()) {
+    options.fieldLimitGiven = command->count("--field-limit") > 0;
+    if (options.fieldLimitGiven) {
         options.quotedFieldLimit = CountOption("--field-limit", texts.fieldLimit, 1, "a number of bytes from 1");
     }
 }
@@ -314,7 +333,10 @@ int Run(int argc, char** argv) {
 
     try {
         global.moduleGiven = module->count() > 0;
-        if (*map) TakeInputOptions(map, mapTexts, mapOptions);
+        if (*map) {
+            TakeInputOptions(map, mapTexts, mapOptions);
+            if (map->count("--output") > 0 && mapOptions.output.empty()) throw UsageError("--output names no file");
+        }
         if (*scan) {
             TakeInputOptions(scan, scanTexts, scanOptions);
             if (by != "decade" && by != "year") throw UsageError("--by takes decade or year, not " + ShownValue(by));

@@ -35,7 +35,7 @@ struct MapRun {
     MapRun(const ModuleSession& session, const CatalogueFunction& function, double number, const MapOptions& options,
            const DateFormat& format, std::int64_t totalBytes, std::FILE* output, std::FILE* errors)
         : converter(session, function, number, format),
-          writer(output, IsTerminal(output)),
+          writer(output, IsTerminal(output), options.output.empty() ? "<stdout>" : options.output),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
           log(progress, options.maxErrors) {}
 
@@ -80,8 +80,14 @@ struct MapInput {
 void MapLines(MapRun& run, MapInput& input) {
     std::string_view line;
     std::string_view ending;
-    while (input.reader.Next(line, ending)) {
-        if (StopRequested() != 0) break;
+    // A stop is looked at before the next line is taken, so that every
+    // line taken is written.
+    while (StopRequested() == 0 && input.reader.Next(line, ending)) {
+        if (input.reader.LastLineCut()) {
+            // Not a whole line: passed on as it came, and not counted.
+            run.writer.Line(line, ending);
+            break;
+        }
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
         run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
@@ -125,6 +131,7 @@ struct ColumnMapper {
         run.Count(Outcome::kEmpty);
         run.writer.Line(record.text, record.ending);
     }
+    void Cut(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
     void Value(const CsvRecord& record, const CsvField& field, const std::string& value) {
         const Outcome outcome = run.converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
@@ -186,10 +193,16 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output, errors);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
-    // Whatever ends the run, what is converted is written out first.
-    const InputsRead read = ReadEachInput(
-        inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
-    run.writer.Flush();
+    // Whatever ends the run, what is converted is written out first. An
+    // output file that cannot take more keeps what it took.
+    InputsRead read;
+    try {
+        read = ReadEachInput(inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
+        run.writer.Flush();
+    } catch (const OutputFailed&) {
+        if (file) run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+        throw;
+    }
     // Each input is closed before the target is replaced: it may be one of them.
     inputs.clear();
     if (file) {

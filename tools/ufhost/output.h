@@ -38,14 +38,18 @@ inline int WriteError(std::FILE* stream) {
     return error;
 }
 
-// The output could not be written; says why.
+// The output, by the name messages give it ("<stdout>", or a file's), could
+// not be written; says why.
 struct OutputFailed : std::runtime_error {
-    explicit OutputFailed(int error) : std::runtime_error("<stdout>: cannot write: " + SystemReason(error)) {}
+    explicit OutputFailed(int error, const std::string& name = "<stdout>")
+        : std::runtime_error(name + ": cannot write: " + SystemReason(error)) {}
 };
 
 // All of `text`, or OutputFailed.
-inline void Write(std::FILE* stream, std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) throw OutputFailed(WriteError(stream));
+inline void Write(std::FILE* stream, std::string_view text, const std::string& name = "<stdout>") {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+        throw OutputFailed(WriteError(stream), name);
+    }
 }
 
 // "ufhost: <message>" as a line of its own.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "tools/ufhost/output.h"
@@ -57,9 +58,24 @@ bool Replace(const std::string& from, const std::string& to, std::string& why) {
 
 OutputFile::OutputFile(const std::string& target) : target_(target) {
     if (target.empty()) throw UsageError("--output names no file");
+    // Only a regular file is replaced: a folder, a device or a pipe is
+    // refused before anything is read. A link is followed, so that the file
+    // it names is replaced and the link stays.
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) throw UsageError(target + ": cannot write: " + SystemReason(EISDIR));
+        if (!S_ISREG(status.st_mode)) throw UsageError(target + ": cannot write: not a regular file, which -o replaces");
+#if !defined(_WIN32)
+        char* const resolved = realpath(target.c_str(), nullptr);
+        if (resolved != nullptr) {
+            target_ = resolved;
+            std::free(resolved);
+        }
+#endif
+    }
     // Beside the target, so that the rename stays on one file system.
     for (int attempt = 0; attempt < 100 && stream_ == nullptr; ++attempt) {
-        temporary_ = target + ".ufhost-" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
+        temporary_ = target_ + ".ufhost-" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
         const int descriptor = CreateNew(temporary_);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
@@ -71,8 +87,7 @@ OutputFile::OutputFile(const std::string& target) : target_(target) {
     if (stream_ == nullptr) throw UsageError(target + ": cannot write: " + SystemReason(EEXIST));
 #if !defined(_WIN32)
     // A file that is replaced keeps its permissions.
-    struct stat status {};
-    if (stat(target.c_str(), &status) == 0) static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
+    if (stat(target_.c_str(), &status) == 0) static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
 #endif
 }
 
@@ -84,7 +99,11 @@ OutputFile::~OutputFile() {
 void OutputFile::Commit() {
     std::FILE* const stream = stream_;
     stream_ = nullptr;
-    if (std::fclose(stream) != 0) throw OutputFailed(WriteError(stream));
+    if (std::fclose(stream) != 0) {
+        const int error = errno;  // the stream is gone: its own error is all there is
+        done_ = true;             // what was written stays where it is
+        throw OutputFailed(error, target_ + " (the output so far is in " + temporary_ + ")");
+    }
     std::string why;
     if (!Replace(temporary_, target_, why)) {
         done_ = true;  // what was converted stays where it is

@@ -41,7 +41,8 @@ void Count(YearTally& tally, const ValueYear& year, const Where& where) {
 void ScanLines(YearTally& tally, ScanInput& input, const ScanOptions& options, const DateFormat& format) {
     std::string_view line;
     std::string_view ending;
-    while (input.reader.Next(line, ending)) {
+    // A line cut short by a failed read is no whole value, and not counted.
+    while (input.reader.Next(line, ending) && !input.reader.LastLineCut()) {
         const std::int64_t number = input.reader.LinesTaken();
         const std::string_view value = line.substr(MarkBeforeValue(line, number));
         const ValueYear year =
@@ -61,6 +62,7 @@ struct ColumnScanner {
         tally.Failed([&] { return input.Where(record.firstLine); });
     }
     void Empty(const CsvRecord& /*record*/) { tally.Empty(); }
+    void Cut(const CsvRecord& /*record*/) {}
     void Value(const CsvRecord& record, const CsvField& /*field*/, const std::string& value) {
         const ValueYear year = options.strings ? StringValueYear(value) : DateValueYear(value, format);
         Count(tally, year, [&] { return input.Where(record.firstLine); });
