@@ -362,7 +362,7 @@ TEST(DateText, SaysWhyNumbersAreNoDate) {
         {1900, 2, 29, "February has 28 days in 1900"},
         {1500, 2, 30, "February has 29 days in 1500"},
         {1960, 4, 31, "April has 30 days in 1960"},
-        {1960, 1, 0, "January has 31 days in 1960"},
+        {1960, 1, 0, "there is no day 0"},
         {1960, 12, 99, "December has 31 days in 1960"},
         {1960, 13, 1, "there is no month 13"},
         {1960, 0, 1, "there is no month 0"},
