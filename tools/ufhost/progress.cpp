@@ -1,6 +1,7 @@
 #include "tools/ufhost/progress.h"
 
 #include <algorithm>
+#include <string>
 
 #include "tools/ufhost/map_report.h"
 #include "tools/ufhost/output.h"
@@ -44,14 +45,15 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(150)) return;
     lastShown_ = now;
     const double seconds = duration<double>(now - start_).count();
-    const auto count = static_cast<long long>(lines);
-    const double rate = static_cast<double>(lines) / seconds;
+    // Written as the summary writes its counts, with separators.
+    const std::string count = WithSeparators(lines);
+    const std::string rate = WithSeparators(static_cast<std::int64_t>(static_cast<double>(lines) / seconds));
     char text[160];
     const int length =
         totalBytes_ > 0
-            ? std::snprintf(text, sizeof text, "ufhost: %lld %s, %.0f %s/s, %.0f%%", count, units_, rate, units_,
-                            100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_))
-            : std::snprintf(text, sizeof text, "ufhost: %lld %s, %.0f %s/s", count, units_, rate, units_);
+            ? std::snprintf(text, sizeof text, "ufhost: %s %s, %s %s/s, %.0f%%", count.c_str(), units_, rate.c_str(),
+                            units_, 100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_))
+            : std::snprintf(text, sizeof text, "ufhost: %s %s, %s %s/s", count.c_str(), units_, rate.c_str(), units_);
     if (length <= 0) return;
     const std::size_t width = std::min(static_cast<std::size_t>(length), sizeof text - 1);
     Erase();
