@@ -63,10 +63,19 @@ static_assert(ThresholdsAreWholeHundreds());
 
 inline constexpr std::uint64_t kHundredBits = std::bit_cast<std::uint64_t>(100.0);
 
-// The integer part of a non-negative near Number, from its bits, capped at
-// 2^14: enough to tell every whole hundred up to 9900 apart.
-constexpr std::uint32_t WholePart(std::uint64_t bits) noexcept {
-    const auto high = static_cast<std::uint32_t>(bits >> 32);
+// The high 32 bits of a Number's bits: sign, exponent and the top 20 bits of
+// the significand.
+constexpr std::uint32_t HighWord(std::uint64_t bits) noexcept { return static_cast<std::uint32_t>(bits >> 32); }
+
+// The bits of 2^37 have a zero low word, so a Number's bits lie below them
+// exactly when its high word lies below theirs: the 32-bit build tests one
+// word, not two.
+inline constexpr std::uint32_t kNearHigh = HighWord(kNearBits);
+static_assert(static_cast<std::uint32_t>(kNearBits) == 0);
+
+// The integer part of a non-negative near Number, from the high word of its
+// bits, capped at 2^14: enough to tell every whole hundred up to 9900 apart.
+constexpr std::uint32_t WholePart(std::uint32_t high) noexcept {
     const auto exponent = static_cast<std::int32_t>(high >> 20) - 1023;
     if (exponent < 0) {
         return 0;  // below 1, zero and denormals included
@@ -77,10 +86,10 @@ constexpr std::uint32_t WholePart(std::uint64_t bits) noexcept {
     // The top 21 bits of the significand hold every integer bit below 2^14.
     return ((high & 0xFFFFF) | 0x100000) >> (20 - exponent);
 }
-static_assert(WholePart(std::bit_cast<std::uint64_t>(9899.999)) == 9899 &&
-              WholePart(std::bit_cast<std::uint64_t>(5000.0)) == 5000 &&
-              WholePart(std::bit_cast<std::uint64_t>(0.75)) == 0 &&
-              WholePart(std::bit_cast<std::uint64_t>(1e10)) == 16384);
+static_assert(WholePart(HighWord(std::bit_cast<std::uint64_t>(9899.999))) == 9899 &&
+              WholePart(HighWord(std::bit_cast<std::uint64_t>(5000.0))) == 5000 &&
+              WholePart(HighWord(std::bit_cast<std::uint64_t>(0.75))) == 0 &&
+              WholePart(HighWord(std::bit_cast<std::uint64_t>(1e10))) == 16384);
 
 // The exact cutoff, kept out of line: Numbers this far are rare, and the
 // multiplication would crowd the registers of the quick path.
@@ -93,16 +102,24 @@ static_assert(WholePart(std::bit_cast<std::uint64_t>(9899.999)) == 9899 &&
 inline constexpr std::int32_t kLowestMovingCutoff = kFirstMovingYear - 1;
 inline constexpr std::int32_t kHighestMovingCutoff = kLastMovingYear;
 
+// Whether a Number is non-negative and near, from the high word of its bits:
+// a negative Number's bits lie above every positive one's.
+constexpr bool IsNonNegativeNear(std::uint32_t high) noexcept { return high < threshold_detail::kNearHigh; }
+
+// The clamped cutoff of a non-negative near Number, from the high word of its
+// bits alone.
+constexpr std::int32_t NearMovingCutoff(std::uint32_t high) noexcept {
+    const std::uint32_t hundreds = threshold_detail::WholePart(high) / 100;  // [0, 163]
+    return kFirstMovingYear + static_cast<std::int32_t>(hundreds < 99 ? hundreds : 99);
+}
+
 // The cutoff year clamped into [kLowestMovingCutoff, kHighestMovingCutoff]:
 // YearMoves gives the same answer with it as with CutoffYear for every year.
 inline std::int32_t MovingCutoff(double number) noexcept {
     using namespace threshold_detail;
     const auto bits = std::bit_cast<std::uint64_t>(number);
-    // Non-negative and near, one comparison: a negative Number's bits lie
-    // above every positive one's.
-    if (bits < kNearBits) {
-        const std::uint32_t hundreds = WholePart(bits) / 100;  // [0, 163]
-        return kFirstMovingYear + static_cast<std::int32_t>(hundreds < 99 ? hundreds : 99);
+    if (IsNonNegativeNear(HighWord(bits))) {
+        return NearMovingCutoff(HighWord(bits));
     }
     if (!IsNear(bits)) {
         const std::int32_t cutoff = FarCutoffYear(number);
@@ -114,21 +131,40 @@ inline std::int32_t MovingCutoff(double number) noexcept {
     return (bits & ~kSignBit) < kHundredBits ? kFirstMovingYear : kLowestMovingCutoff;
 }
 
-// For a non-negative near Number, whether year 1900 + i moves, as one
-// comparison of the Number's bits, which order as the values do: with
-// kLeastMovingBits[i], the bits of 100.0 * i, the least Number that moves
-// it. Indexed by two decimal digits' low four bits each, 15 * 10 + 15 at
-// most: an index from 100 on stands for no year in 1900-1999 and nothing
-// reaches its entry.
-inline constexpr std::size_t kLeastMovingBitsEntries = 166;
-constexpr std::array<std::uint64_t, kLeastMovingBitsEntries> MakeLeastMovingBits() {
-    std::array<std::uint64_t, kLeastMovingBitsEntries> table{};
+// For a non-negative near Number, whether year 1900 + i moves comes down to
+// one comparison of the high word of its bits with kLeastMovingHigh[i], the
+// high word of 100.0 * i, the least Number that moves it. A whole number
+// below 2^21 has all its bits in the high word (asserted below), so a Number
+// reaches 100.0 * i exactly when its high word reaches that one, whatever
+// its low word: the 32-bit build compares one word, not two. Indexed by a
+// byte: an index from 100 on stands for no year in 1900-1999, and no near
+// Number reaches its entry.
+inline constexpr std::size_t kLeastMovingHighEntries = 256;
+constexpr std::array<std::int32_t, kLeastMovingHighEntries> MakeLeastMovingHigh() {
+    std::array<std::int32_t, kLeastMovingHighEntries> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = i < 100 ? std::bit_cast<std::uint64_t>(100.0 * static_cast<double>(i)) : UINT64_MAX;
+        table[i] = i < 100 ? static_cast<std::int32_t>(
+                                 threshold_detail::HighWord(std::bit_cast<std::uint64_t>(100.0 * static_cast<double>(i))))
+                           : INT32_MAX;
     }
     return table;
 }
-inline constexpr auto kLeastMovingBits = MakeLeastMovingBits();
+inline constexpr auto kLeastMovingHigh = MakeLeastMovingHigh();
+
+namespace threshold_detail {
+
+constexpr bool LeastMovingHighIsExact() {
+    for (std::size_t i = 0; i < 100; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(100.0 * static_cast<double>(i));
+        if (static_cast<std::uint32_t>(bits) != 0 || (i > 0 && kLeastMovingHigh[i] <= kLeastMovingHigh[i - 1])) {
+            return false;
+        }
+    }
+    return static_cast<std::uint32_t>(kLeastMovingHigh[99]) < kNearHigh;
+}
+static_assert(LeastMovingHighIsExact());
+
+}  // namespace threshold_detail
 
 // YearMoves(year, CutoffYear(number)), the same answer for every year and
 // every Number.

@@ -1,6 +1,7 @@
 #include "functions/dts_to_2000.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "functions/cutoff_thresholds.h"
@@ -18,8 +19,59 @@ constexpr bool IsSpace(char c) noexcept {
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// A condition as 0 or 1, to be combined without a branch.
-constexpr std::uint32_t Bit(bool condition) noexcept { return condition ? 1U : 0U; }
+// "1900" as the four bytes of a little-endian word.
+constexpr std::uint32_t kNineteenHundred = '1' | ('9' << 8) | ('0' << 16) | (std::uint32_t{'0'} << 24);
+
+// A high word that moves the same years as a clamped cutoff: that of the
+// least Number that moves its year, or below every entry when it moves none.
+constexpr std::int32_t EquivalentHigh(std::int32_t movingCutoff) noexcept {
+    return movingCutoff < kFirstMovingYear ? -1
+                                           : kLeastMovingHigh[static_cast<std::size_t>(movingCutoff - kFirstMovingYear)];
+}
+
+// Whether the string moves depends on its year, which a report's rows give
+// in no order a predictor could learn: it is worked out without a branch,
+// and the century digits are always stored, into the string when it moves
+// and into a scratch word when it does not. The host's string is written
+// only when it moves, so it may lie in memory that must not be written
+// otherwise. The first three characters are known not to be the
+// terminator, so the fourth may be read: all four are read as one word.
+DateTimeStringMove StoreCenturyWhenMoving(char* text, std::int32_t high) noexcept {
+    std::uint32_t word = 0;
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(&word, text, sizeof word);
+    // Zero in each byte that holds what "1900" holds there: the first two
+    // bytes are zero for "19", the last two the digits' values for digits.
+    const std::uint32_t apart = word ^ kNineteenHundred;
+    // A byte from 0 to 9 has a zero high nibble and keeps it when 6 is
+    // added; the addition carries out of a byte only when that byte's high
+    // nibble is not zero already. Zero exactly for "19" and two digits.
+    const std::uint32_t notNineteenDigits = (apart | (apart + 0x06060000U)) & 0xF0F0FFFFU;
+    // For "19" and two digits a and b, the product's top byte is 10 * a + b
+    // (no byte below it carries); for any other start it is some other
+    // byte, whose answer is not used. high lies in [-1, 2^31) and every
+    // entry in [0, 2^31): the difference does not overflow, and its sign
+    // says whether the Number falls short of the year.
+    const std::uint32_t slot = (apart * 0x0A01U) >> 24;
+    const std::uint32_t late = static_cast<std::uint32_t>(high - kLeastMovingHigh[slot]) >> 31;
+    const std::uint32_t stays = notNineteenDigits | late;  // zero exactly when the string moves
+    // The target picked where the optimiser cannot see the choice: in sight,
+    // it would find the scratch word never read, drop its store, and branch
+    // around the other, on a condition no predictor learns.
+    char scratch[sizeof(std::uint16_t)];
+    char* target = scratch;
+#if defined(__i386__) || defined(__x86_64__)
+    asm("test %1, %1\n\tcmovz %2, %0" : "+r"(target) : "r"(stays), "r"(text) : "cc");
+#else
+    // Elsewhere the choice may cost a branch, but stays as correct.
+    asm("" : "+r"(target));
+    target = stays == 0 ? text : target;
+#endif
+    // Both digits at once, from an immediate.
+    constexpr auto kCenturyDigits = static_cast<std::uint16_t>('2' | ('0' << 8));
+    std::memcpy(target, &kCenturyDigits, sizeof kCenturyDigits);
+    return stays == 0 ? DateTimeStringMove::kMoved : DateTimeStringMove::kStays;
+}
 
 }  // namespace
 
@@ -47,7 +99,12 @@ constexpr std::uint32_t Bit(bool condition) noexcept { return condition ? 1U : 0
     return negative ? -value : value;
 }
 
-DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept {
+namespace {
+
+// MoveDateTimeStringTo2000 with the Number given as a high word that moves
+// the same years: its own when it is non-negative and near, else
+// EquivalentHigh of its clamped cutoff.
+[[gnu::always_inline]] inline DateTimeStringMove MoveByHigh(char* text, std::int32_t high) noexcept {
     // Nearly every date-time string starts with a digit other than 0 and
     // holds at least three characters: its year is not 0, and it lies in
     // 1900-1999 only as "19" and two more digits. Each character is read
@@ -56,54 +113,20 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept 
     // other start, a 0, white space or a sign, takes the general reading,
     // which can give no year in 1900-1999 (the first of the four characters
     // is not a digit from 1 on) but may give none at all.
-    if (text[0] < '1' || text[0] > '9') {
+    if (text[0] < '1' || text[0] > '9') [[unlikely]] {
         return ReadLeadingYear(text) == 0 ? DateTimeStringMove::kNoYear : DateTimeStringMove::kStays;
     }
-    if (text[1] == '\0' || text[2] == '\0') {
+    if (text[1] == '\0' || text[2] == '\0') [[unlikely]] {
         return DateTimeStringMove::kStays;  // one or two characters: no year in 1900-1999
     }
-    // Whether the string moves depends on its year, which a report's rows
-    // give in no order a predictor could learn: it is worked out without a
-    // branch, and the century digits are always stored, into the string
-    // when it moves and into a scratch word when it does not. The host's
-    // string is written only when it moves, so it may lie in memory that
-    // must not be written otherwise. The first three characters are not the
-    // terminator, so the fourth may be read.
-    // Unsigned from the start, and the table index formed at once: the
-    // 32-bit build has few registers, and a character kept aside is spilled
-    // as a byte and read back as a word, which the processor cannot forward.
-    const std::uint32_t third = static_cast<unsigned char>(text[2]) - std::uint32_t{'0'};
-    const std::uint32_t fourth = static_cast<unsigned char>(text[3]) - std::uint32_t{'0'};
-    const std::uint32_t slot = (third & 15) * 10 + (fourth & 15);
-    const std::uint32_t nineteen = Bit(text[0] == '1') & Bit(text[1] == '9') & Bit(third <= 9) & Bit(fourth <= 9);
-    // The Number is the same on every row: a branch on its class costs
-    // nothing. A non-negative near one, as nearly every Number is, is
-    // compared with the least that moves the year; any other takes the
-    // clamped cutoff.
-    const auto bits = std::bit_cast<std::uint64_t>(number);
-    bool inTime = false;
-    if (bits < threshold_detail::kNearBits) [[likely]] {
-        inTime = bits >= kLeastMovingBits[slot];
-    } else {
-        inTime = static_cast<std::int32_t>(1900 + third * 10 + fourth) <= MovingCutoff(number);
-    }
-    const std::uint32_t moves = nineteen & Bit(inTime);
-    // The store's target picked by a mask the optimiser cannot see through:
-    // with the choice in sight it would find the scratch word never read,
-    // drop its store, and branch around the other.
-    auto pick = static_cast<std::uintptr_t>(moves);
-    asm("" : "+r"(pick));
-    const std::uintptr_t mask = 0 - pick;
-    char scratch[sizeof(std::uint16_t)];
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): hiding the choice is the point
-    char* const target = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(text) & mask) |
-                                                 (reinterpret_cast<std::uintptr_t>(scratch) & ~mask));
-    // Both digits at once, from an immediate: a constant from memory would
-    // cost the 32-bit build a position-independent address.
-    constexpr auto kCenturyDigits = static_cast<std::uint16_t>('2' | ('0' << 8));
-    static_assert(std::endian::native == std::endian::little);
-    std::memcpy(target, &kCenturyDigits, sizeof kCenturyDigits);
-    return moves != 0 ? DateTimeStringMove::kMoved : DateTimeStringMove::kStays;
+    return StoreCenturyWhenMoving(text, high);
+}
+
+}  // namespace
+
+DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept {
+    const auto high = threshold_detail::HighWord(std::bit_cast<std::uint64_t>(number));
+    return MoveByHigh(text, IsNonNegativeNear(high) ? static_cast<std::int32_t>(high) : EquivalentHigh(MovingCutoff(number)));
 }
 
 }  // namespace ombrel
@@ -118,7 +141,13 @@ OMBREL_ENTRY(std::int32_t) DTSTo2000(ombrel::CallBlock* block) noexcept {
     if (string == nullptr) {
         return FailCall(block, kMissingArgument);
     }
-    if (MoveDateTimeStringTo2000(string, NumberValue(arguments.second)) == DateTimeStringMove::kNoYear) {
+    // The Number is the same on every row: a branch on its class costs
+    // nothing. A non-negative near one, as nearly every Number is, is read
+    // by its high word alone; only the others need the whole Number.
+    const std::uint32_t high = NumberHighWord(arguments.second);
+    const std::int32_t equivalent = IsNonNegativeNear(high) ? static_cast<std::int32_t>(high)
+                                                            : EquivalentHigh(MovingCutoff(NumberValue(arguments.second)));
+    if (MoveByHigh(string, equivalent) == DateTimeStringMove::kNoYear) {
         return FailCall(block, kYearMustAppearFirst);
     }
     SetStringResult(block, string);

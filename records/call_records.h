@@ -110,6 +110,14 @@ inline double NumberValue(const ArgRecord* record) noexcept {
     return record_detail::Load<double>(record, offsetof(ArgRecord, value));
 }
 
+// The high 32 bits of a Number's bits, read alone: sign, exponent and the
+// top of the significand, enough to place a Number among whole numbers below
+// 2^21 without loading the rest.
+inline std::uint32_t NumberHighWord(const ArgRecord* record) noexcept {
+    static_assert(sizeof(double) == 8);
+    return record_detail::Load<std::uint32_t>(record, offsetof(ArgRecord, value) + sizeof(std::uint32_t));
+}
+
 inline char* StringValue(const ArgRecord* record) noexcept {
     return record_detail::Load<char*>(record, offsetof(ArgRecord, value));
 }
