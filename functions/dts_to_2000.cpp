@@ -22,9 +22,12 @@ constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // "1900" as the four bytes of a little-endian word.
 constexpr std::uint32_t kNineteenHundred = '1' | ('9' << 8) | ('0' << 16) | (std::uint32_t{'0'} << 24);
 
-// A high word that moves the same years as a clamped cutoff: that of the
-// least Number that moves its year, or below every entry when it moves none.
-constexpr std::int32_t EquivalentHigh(std::int32_t movingCutoff) noexcept {
+// A high word that moves the same years as a Number that is negative or far:
+// that of the least Number that moves the latest year its clamped cutoff
+// moves, or below every entry when it moves none. Out of line, so that the
+// quick path keeps its registers.
+[[gnu::cold, gnu::noinline]] std::int32_t EquivalentHigh(double number) noexcept {
+    const std::int32_t movingCutoff = MovingCutoff(number);
     return movingCutoff < kFirstMovingYear ? -1
                                            : kLeastMovingHigh[static_cast<std::size_t>(movingCutoff - kFirstMovingYear)];
 }
@@ -103,7 +106,7 @@ namespace {
 
 // MoveDateTimeStringTo2000 with the Number given as a high word that moves
 // the same years: its own when it is non-negative and near, else
-// EquivalentHigh of its clamped cutoff.
+// EquivalentHigh of it.
 [[gnu::always_inline]] inline DateTimeStringMove MoveByHigh(char* text, std::int32_t high) noexcept {
     // Nearly every date-time string starts with a digit other than 0 and
     // holds at least three characters: its year is not 0, and it lies in
@@ -126,7 +129,7 @@ namespace {
 
 DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept {
     const auto high = threshold_detail::HighWord(std::bit_cast<std::uint64_t>(number));
-    return MoveByHigh(text, IsNonNegativeNear(high) ? static_cast<std::int32_t>(high) : EquivalentHigh(MovingCutoff(number)));
+    return MoveByHigh(text, IsNonNegativeNear(high) ? static_cast<std::int32_t>(high) : EquivalentHigh(number));
 }
 
 }  // namespace ombrel
@@ -146,7 +149,7 @@ OMBREL_ENTRY(std::int32_t) DTSTo2000(ombrel::CallBlock* block) noexcept {
     // by its high word alone; only the others need the whole Number.
     const std::uint32_t high = NumberHighWord(arguments.second);
     const std::int32_t equivalent = IsNonNegativeNear(high) ? static_cast<std::int32_t>(high)
-                                                            : EquivalentHigh(MovingCutoff(NumberValue(arguments.second)));
+                                                            : EquivalentHigh(NumberValue(arguments.second));
     if (MoveByHigh(string, equivalent) == DateTimeStringMove::kNoYear) {
         return FailCall(block, kYearMustAppearFirst);
     }

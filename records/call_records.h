@@ -143,7 +143,21 @@ inline std::uint16_t ErrorIndexOf(const CallBlock* block) noexcept {
 }
 
 // The record of argument n, counted from 1, or null when the chain ends
-// before it. Argument 0 does not exist and gives null.
-ArgRecord* GetArgument(const CallBlock* block, std::uint16_t n) noexcept;
+// before it. Argument 0 does not exist and gives null. Inline, so that every
+// formula function walks its two arguments without a call in every build,
+// the DLL's included, which is not optimised across files.
+inline ArgRecord* GetArgument(const CallBlock* block, std::uint16_t n) noexcept {
+    if (block == nullptr || n == 0) {
+        return nullptr;
+    }
+    ArgRecord* record = FirstArgument(block);
+    for (std::uint16_t step = 1; step < n; ++step) {
+        if (record == nullptr) {
+            return nullptr;
+        }
+        record = NextArgument(record);
+    }
+    return record;
+}
 
 }  // namespace ombrel
