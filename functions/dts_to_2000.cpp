@@ -32,6 +32,13 @@ constexpr std::uint32_t kNineteenHundred = '1' | ('9' << 8) | ('0' << 16) | (std
                                            : kLeastMovingHigh[static_cast<std::size_t>(movingCutoff - kFirstMovingYear)];
 }
 
+// The same for the Number an argument record holds, read out of line too: a
+// double held in the entry point, even only on this path, has the 32-bit
+// Windows build realign the stack on every call.
+[[gnu::cold, gnu::noinline]] std::int32_t EquivalentHigh(const ArgRecord* number) noexcept {
+    return EquivalentHigh(NumberValue(number));
+}
+
 // Whether the string moves depends on its year, which a report's rows give
 // in no order a predictor could learn: it is worked out without a branch,
 // and the century digits are always stored, into the string when it moves
@@ -149,7 +156,7 @@ OMBREL_ENTRY(std::int32_t) DTSTo2000(ombrel::CallBlock* block) noexcept {
     // by its high word alone; only the others need the whole Number.
     const std::uint32_t high = NumberHighWord(arguments.second);
     const std::int32_t equivalent = IsNonNegativeNear(high) ? static_cast<std::int32_t>(high)
-                                                            : EquivalentHigh(NumberValue(arguments.second));
+                                                            : EquivalentHigh(arguments.second);
     if (MoveByHigh(string, equivalent) == DateTimeStringMove::kNoYear) {
         return FailCall(block, kYearMustAppearFirst);
     }
