@@ -92,8 +92,12 @@ static_assert(WholePart(HighWord(std::bit_cast<std::uint64_t>(9899.999))) == 989
               WholePart(HighWord(std::bit_cast<std::uint64_t>(1e10))) == 16384);
 
 // The exact cutoff, kept out of line: Numbers this far are rare, and the
-// multiplication would crowd the registers of the quick path.
-[[gnu::cold, gnu::noinline]] inline std::int32_t FarCutoffYear(double number) noexcept { return CutoffYear(number); }
+// multiplication would crowd the registers of the quick path. Handed the
+// Number's bits: a double argument has the 32-bit Windows build realign the
+// caller's stack on every call, on the quick path too.
+[[gnu::cold, gnu::noinline]] inline std::int32_t FarCutoffYear(std::uint64_t bits) noexcept {
+    return CutoffYear(std::bit_cast<double>(bits));
+}
 
 }  // namespace threshold_detail
 
@@ -122,7 +126,7 @@ inline std::int32_t MovingCutoff(double number) noexcept {
         return NearMovingCutoff(HighWord(bits));
     }
     if (!IsNear(bits)) {
-        const std::int32_t cutoff = FarCutoffYear(number);
+        const std::int32_t cutoff = FarCutoffYear(bits);
         return cutoff < kLowestMovingCutoff    ? kLowestMovingCutoff
                : cutoff > kHighestMovingCutoff ? kHighestMovingCutoff
                                                : cutoff;
