@@ -14,9 +14,9 @@
 #include "tests/support/plain_calendar.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/plain_cutoff.h"
+#include "tests/ufhost/module_session_suite.h"
 #include "tools/ufhost/date_text.h"
 #include "tools/ufhost/map_command.h"
-#include "tools/ufhost/module_session.h"
 
 namespace ombrel::ufhost {
 namespace {
@@ -24,39 +24,23 @@ namespace {
 using test_support::PlainDaysInMonth;
 using test_support::PlainIsDroppedByReform;
 using test_support::PlainYearMoves;
-using test_support::ReadAll;
 
-class MapRewrite : public testing::Test {
+class MapRewrite : public ModuleSessionSuite {
 protected:
-    static void SetUpTestSuite() { session_ = new ModuleSession(OMBREL_MODULE_PATH); }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-    }
-
     // map over `input`: its output, and its exit status in `status`.
     static std::string Map(const std::string& input, MapOptions options, int& status,
                            const DateFormat& format = DateFormat::Iso()) {
-        // A file of each test's own: ctest runs them side by side.
-        const std::string path = testing::TempDir() + "map-rewrite-" +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::FILE* in = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(in, nullptr);
-        if (in == nullptr) return {};
-        EXPECT_EQ(std::fwrite(input.data(), 1, input.size(), in), input.size());
-        EXPECT_EQ(std::fclose(in), 0);
+        if (!WriteInput(input)) return {};
+        const std::string path = InputPath();
         const test_support::ScratchFile out("out");
         const test_support::ScratchFile errors("errors");
         options.files = {path};
         options.quiet = true;
-        status = RunMap(*session_, options, format, out.Stream(), errors.Stream());
+        status = RunMap(Session(), options, format, out.Stream(), errors.Stream());
         std::remove(path.c_str());
         return out.Bytes();
     }
-
-    static ModuleSession* session_;
 };
-ModuleSession* MapRewrite::session_ = nullptr;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -12,9 +12,9 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/plain_cutoff.h"
+#include "tests/ufhost/module_session_suite.h"
 #include "tools/ufhost/date_text.h"
 #include "tools/ufhost/map_command.h"
-#include "tools/ufhost/module_session.h"
 #include "tools/ufhost/scan_command.h"
 
 namespace ombrel::ufhost {
@@ -49,26 +49,11 @@ struct Known {
     std::vector<int> years;  // of the values that have one, as the functions see them
 };
 
-class ScanMoves : public testing::Test {
+class ScanMoves : public ModuleSessionSuite {
 protected:
-    static void SetUpTestSuite() { session_ = new ModuleSession(OMBREL_MODULE_PATH); }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-    }
-
-    std::string Path() const {
-        return testing::TempDir() + "scan-moves-" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    void WriteFile(const std::string& text) const {
-        std::FILE* file = std::fopen(Path().c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
-        EXPECT_EQ(std::fclose(file), 0);
-    }
     std::string Scan(bool strings) const {
         ScanOptions options;
-        options.files = {Path()};
+        options.files = {InputPath()};
         options.strings = strings;
         options.json = true;
         const test_support::ScratchFile out("out");
@@ -81,11 +66,11 @@ protected:
         MapOptions options;
         options.function = function;
         options.number = std::to_string(number);
-        options.files = {Path()};
+        options.files = {InputPath()};
         options.quiet = true;
         const test_support::ScratchFile out("out");
         const test_support::ScratchFile errors("errors");
-        static_cast<void>(RunMap(*session_, options, DateFormat::Iso(), out.Stream(), errors.Stream()));
+        static_cast<void>(RunMap(Session(), options, DateFormat::Iso(), out.Stream(), errors.Stream()));
         const std::string output = out.Bytes();
         std::int64_t moved = 0;
         std::size_t a = 0;
@@ -114,9 +99,7 @@ protected:
         }
     }
 
-    static ModuleSession* session_;
 };
-ModuleSession* ScanMoves::session_ = nullptr;
 
 // A file of 4,000 values: a blank one now and then, one that fails, and
 // otherwise the text `value(year)` makes, its year as the functions see it
@@ -157,7 +140,7 @@ TEST_F(ScanMoves, DatesAgainstTheirYearsAndMap) {
         year = written < 100 ? written + 1900 : written;
         return std::string(text);
     });
-    WriteFile(input);
+    ASSERT_TRUE(WriteInput(input));
     const std::string json = Scan(false);
     CheckAgainst(known, json);
     const std::vector<std::int64_t> moves = JsonIntegers(json, "moves");
@@ -165,7 +148,7 @@ TEST_F(ScanMoves, DatesAgainstTheirYearsAndMap) {
     for (const int k : {0, 37, 50, 99}) {
         EXPECT_EQ(moves[static_cast<std::size_t>(k)], MovedByMap("DateTo2000", k, input)) << "Number " << k;
     }
-    std::remove(Path().c_str());
+    std::remove(InputPath().c_str());
 }
 
 TEST_F(ScanMoves, StringsAgainstTheirLeadingYearsAndMap) {
@@ -182,7 +165,7 @@ TEST_F(ScanMoves, StringsAgainstTheirLeadingYearsAndMap) {
                       Below(random, 60));
         return std::string(text);
     });
-    WriteFile(input);
+    ASSERT_TRUE(WriteInput(input));
     const std::string json = Scan(true);
     CheckAgainst(known, json);
     const std::vector<std::int64_t> moves = JsonIntegers(json, "moves");
@@ -190,7 +173,7 @@ TEST_F(ScanMoves, StringsAgainstTheirLeadingYearsAndMap) {
     for (const int k : {0, 49, 98}) {
         EXPECT_EQ(moves[static_cast<std::size_t>(k)], MovedByMap("DTSTo2000", k, input)) << "Number " << k;
     }
-    std::remove(Path().c_str());
+    std::remove(InputPath().c_str());
 }
 
 }  // namespace
