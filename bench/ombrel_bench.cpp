@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/yardsticks.h"
@@ -212,13 +213,24 @@ const std::vector<std::string>& TwentiethCentury() {
     return texts;
 }
 
+// Where a loop falls in memory moves its figure, whatever it calls: on the
+// 32-bit build the empty call's loop took 2.15 ns at two placements and
+// 1.58 ns at six others, in one run. So each string-call loop is measured at
+// kPlacements placements, from the start of a cache line on in steps of
+// kPlacementStep bytes (the padding runs once, before the loop), and the
+// ratios take the fastest placement of each: none rests on the accident of
+// one loop's address.
+constexpr int kPlacements = 8;
+constexpr int kPlacementStep = 8;
+
 // Calls over the strings in turn, each handed over in the string record and
 // its rewrite undone after the call, as the host would.
-template <typename Call>
+template <int Placement, typename Call>
 void StringCalls(benchmark::State& state, std::vector<std::string> texts, Call call) {
     HostCall record(2);
     record.SetNumber(2, 5000.0);
     std::size_t at = 0;
+    asm volatile(".p2align 6\n\t.nops %c0" ::"i"(Placement * kPlacementStep));
     for (auto _ : state) {
         char* text = texts[at].data();
         const char first = text[0];
@@ -233,18 +245,34 @@ void StringCalls(benchmark::State& state, std::vector<std::string> texts, Call c
 
 // The floor: an exported call that does nothing, with the same records
 // prepared and restored around it as for DTSTo2000.
-void EmptyCall(benchmark::State& state) {
-    const auto initialize = Export<hostside::LifecycleEntry>("UFInitialize");
-    StringCalls(state, TwoCenturies(), [initialize](void*) { return initialize(); });
-}
+template <int Placement>
+struct EmptyCall {
+    static void Run(benchmark::State& state) {
+        const auto initialize = Export<hostside::LifecycleEntry>("UFInitialize");
+        StringCalls<Placement>(state, TwoCenturies(), [initialize](void*) { return initialize(); });
+    }
+};
 
+template <int Placement>
 void DTSTo2000Calls(benchmark::State& state, const std::vector<std::string>& texts) {
     const auto dtsTo2000 = Export<hostside::FormulaEntry>("DTSTo2000");
-    StringCalls(state, texts, [dtsTo2000](void* block) { return dtsTo2000(block); });
+    StringCalls<Placement>(state, texts, [dtsTo2000](void* block) { return dtsTo2000(block); });
 }
 
-void DTSTo2000TwoCenturies(benchmark::State& state) { DTSTo2000Calls(state, TwoCenturies()); }
-void DTSTo2000TwentiethCentury(benchmark::State& state) { DTSTo2000Calls(state, TwentiethCentury()); }
+template <int Placement>
+struct DTSTo2000TwoCenturies {
+    static void Run(benchmark::State& state) { DTSTo2000Calls<Placement>(state, TwoCenturies()); }
+};
+
+template <int Placement>
+struct DTSTo2000TwentiethCentury {
+    static void Run(benchmark::State& state) { DTSTo2000Calls<Placement>(state, TwentiethCentury()); }
+};
+
+// The name of a benchmark at one placement of its loop.
+std::string AtPlacement(const std::string& name, int placement) {
+    return name + ", loop at +" + std::to_string(placement * kPlacementStep);
+}
 
 // Starting and ending one job while `jobs` others are registered: both walk
 // the list, so the cost grows with it.
@@ -288,7 +316,12 @@ int main(int argc, char** argv) {
     const auto add = [](const char* name, void (*function)(benchmark::State&)) {
         return benchmark::RegisterBenchmark(name, function)->Repetitions(kRounds)->MinTime(0.1)->ReportAggregatesOnly(true);
     };
-    add("empty exported call", EmptyCall);
+    // One benchmark per placement of a string-call loop, named by it.
+    const auto addPlaced = [&add]<template <int> typename Benchmark, std::size_t... placements>(
+                               const char* name, std::index_sequence<placements...>) {
+        (add(AtPlacement(name, placements).c_str(), &Benchmark<placements>::Run), ...);
+    };
+    addPlaced.operator()<EmptyCall>("empty exported call", std::make_index_sequence<kPlacements>());
     add("YmdFromDay", YmdFromDayAlone);
     add("CheckedDayFromYmd", CheckedDayFromYmdAlone);
     add("round trip", RoundTrip);
@@ -296,8 +329,8 @@ int main(int argc, char** argv) {
     add("round trip, Hinnant", YardstickRoundTrip<&hinnantToDate, &hinnantToDays>);
     add("DateTo2000", DateTo2000Entry);
     add("DateTo2000, Neri-Schneider", DateTo2000Yardstick);
-    add("DTSTo2000, 1900-2099", DTSTo2000TwoCenturies);
-    add("DTSTo2000, 19yy", DTSTo2000TwentiethCentury);
+    addPlaced.operator()<DTSTo2000TwoCenturies>("DTSTo2000, 1900-2099", std::make_index_sequence<kPlacements>());
+    addPlaced.operator()<DTSTo2000TwentiethCentury>("DTSTo2000, 19yy", std::make_index_sequence<kPlacements>());
     add("UFStartJob+UFEndJob", JobStartAndEnd)->Arg(10)->Arg(1000)->Arg(100000);
 
     // Interleaving first; the command line may still turn it off.
@@ -329,10 +362,24 @@ int main(int argc, char** argv) {
         {"jobs: 1000 open / 10 open", "UFStartJob+UFEndJob/1000", "UFStartJob+UFEndJob/10", 0},
         {"jobs: 100000 open / 1000 open", "UFStartJob+UFEndJob/100000", "UFStartJob+UFEndJob/1000", 0},
     };
+    // A benchmark's median, or for one measured at several placements the
+    // fastest of their medians; 0 when it was filtered out.
+    const auto median = [&m](const std::string& name) {
+        if (m.count(name) != 0) return m[name];
+        double fastest = 0;
+        for (int placement = 0; placement < kPlacements; ++placement) {
+            const auto found = m.find(AtPlacement(name, placement));
+            if (found != m.end() && (fastest == 0 || found->second < fastest)) fastest = found->second;
+        }
+        return fastest;
+    };
     std::printf("\n%-42s %8s %8s\n", "ratio of medians (" OMBREL_BENCH_BUILD ")", "measured", "goal");
+    std::printf("(a string-call loop's figure is the fastest of its %d placements)\n", kPlacements);
     for (const Ratio& ratio : kRatios) {
-        if (m.count(ratio.over) == 0 || m.count(ratio.under) == 0) continue;  // filtered out
-        const double value = m[ratio.over] / m[ratio.under];
+        const double over = median(ratio.over);
+        const double under = median(ratio.under);
+        if (over == 0 || under == 0) continue;  // filtered out
+        const double value = over / under;
         if (ratio.goal > 0) {
             std::printf("%-42s %8.2f %8.2f %s\n", ratio.what, value, ratio.goal, value <= ratio.goal ? "met" : "MISSED");
         } else {
