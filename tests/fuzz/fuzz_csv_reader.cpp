@@ -11,8 +11,8 @@
 
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/csv_reader.h"
-#include "tools/ufhost/line_stream.h"
+#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/io/line_stream.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "calendar/ymd.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tools/ufhost/date_text.h"
+#include "tools/ufhost/values/date_text.h"
 
 namespace {
 

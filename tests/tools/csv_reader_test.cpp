@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/csv_reader.h"
-#include "tools/ufhost/line_stream.h"
+#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/io/line_stream.h"
 
 namespace ombrel::ufhost {
 namespace {

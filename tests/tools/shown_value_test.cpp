@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/ufhost/value_converter.h"
+#include "tools/ufhost/values/value_converter.h"
 
 namespace ombrel::ufhost {
 namespace {

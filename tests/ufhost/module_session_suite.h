@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/ufhost/module_session.h"
+#include "tools/ufhost/session/module_session.h"
 
 namespace ombrel::ufhost {
 

@@ -16,16 +16,16 @@
 #include <string>
 
 #include "tools/hostside/module_path.h"
-#include "tools/ufhost/column_choice.h"
-#include "tools/ufhost/date_text.h"
-#include "tools/ufhost/formula_call.h"
-#include "tools/ufhost/map_command.h"
-#include "tools/ufhost/module_session.h"
-#include "tools/ufhost/output.h"
-#include "tools/ufhost/scan_command.h"
-#include "tools/ufhost/stop_request.h"
-#include "tools/ufhost/usage_error.h"
-#include "tools/ufhost/value_converter.h"
+#include "tools/ufhost/values/column_choice.h"
+#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/values/formula_call.h"
+#include "tools/ufhost/commands/map_command.h"
+#include "tools/ufhost/session/module_session.h"
+#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/commands/scan_command.h"
+#include "tools/ufhost/io/stop_request.h"
+#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/values/value_converter.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>

@@ -1,0 +1,36 @@
+// ufhost map: one function over every value of a stream, whole lines or one
+// field of CSV records, each value written back as it came unless it moved.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/values/input_values.h"
+#include "tools/ufhost/commands/map_report.h"
+#include "tools/ufhost/session/module_session.h"
+
+namespace ombrel::ufhost {
+
+// The inputs as every reading command takes them; a header record passes
+// through untouched.
+struct MapOptions : InputOptions {
+    std::string function;
+    std::string number;
+    std::int64_t maxErrors = FailureLog::kDefaultMostShown;  // 0: every failure is shown
+    bool quiet = false;              // no progress and no summary
+    std::string output;              // a file to replace once the run is done, or standard output
+};
+
+// The exit status: 0, or 1 when a value failed or reading failed on the way,
+// 2 when an input gave not one byte before its read failed. Throws
+// UsageError for options that cannot run or an input that cannot be opened,
+// OutputFailed when the output cannot be written. A run that a signal
+// stops writes what it has, says so and returns kStoppedBySignal.
+inline constexpr int kStoppedBySignal = -1;
+int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
+           std::FILE* errors);
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,27 @@
+// ufhost scan: the years a column holds, read as map reads its values, and
+// what each Number would move; nothing is written back. It needs no module:
+// the cutoff rule is plain arithmetic, the functions' own.
+#pragma once
+
+#include <cstdio>
+
+#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/values/input_values.h"
+
+namespace ombrel::ufhost {
+
+struct ScanOptions : InputOptions {
+    bool strings = false;  // values are DTSTo2000's strings, each year the leading one; else Dates
+    bool json = false;     // one JSON object, not the text for a person
+    bool byYear = false;   // the histogram's bars by year, not by decade
+    int width = 0;         // the histogram's width in columns; 0: the terminal's, or 80
+};
+
+// The exit status: 0, or 1 when reading an input failed on the way, 2 when
+// an input gave not one byte; the report stands for what was read. Throws
+// UsageError for options that cannot run, an input that cannot be opened or
+// a header without the named column, OutputFailed when the report cannot be
+// written.
+int RunScan(const ScanOptions& options, const DateFormat& format, std::FILE* output, std::FILE* errors);
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,50 @@
+#include "tools/ufhost/io/stop_request.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace ombrel::ufhost {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
+
+}  // namespace
+
+void CatchStopSignals() {
+#if defined(_WIN32)
+    static_cast<void>(std::signal(SIGINT, NoteStopSignal));
+    static_cast<void>(std::signal(SIGTERM, NoteStopSignal));
+#else
+    // Without SA_RESTART, so that a read waiting for input returns.
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) static_cast<void>(sigaction(signal, &action, nullptr));
+#endif
+}
+
+int StopRequested() { return stopSignal; }
+
+void EndByStopSignal() {
+    const int signal = stopSignal;
+    static_cast<void>(std::signal(signal, SIG_DFL));
+    static_cast<void>(std::raise(signal));
+    std::_Exit(128 + signal);  // where raising it did not end us
+}
+
+const char* StopSignalName(int signal) {
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+#if !defined(_WIN32)
+    case SIGHUP: return "SIGHUP";
+#endif
+    default: return "a signal";
+    }
+}
+
+}  // namespace ombrel::ufhost

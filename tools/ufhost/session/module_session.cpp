@@ -1,0 +1,137 @@
+#include "tools/ufhost/session/module_session.h"
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "tools/hostside/catalogue_lists.h"
+#include "tools/hostside/file_version.h"
+#include "tools/hostside/raw_bytes.h"
+#include "tools/ufhost/io/usage_error.h"
+
+
+namespace ombrel::ufhost {
+
+namespace {
+
+using hostside::At;
+
+// A list's texts, or UsageError naming the list.
+std::vector<std::string> ReadStrings(const void* header, const char* list) {
+    if (!hostside::HasListHeader(header)) {
+        throw UsageError(std::string("the module's ") + list + " list has no valid header");
+    }
+    auto texts = hostside::TextList(header);
+    if (!texts) throw UsageError(std::string("the module's ") + list + " list does not end");
+    return *texts;
+}
+
+ValueKind ParseKind(const std::string& word, const std::string& definition) {
+    if (word == "Date") return ValueKind::Date;
+    if (word == "Number") return ValueKind::Number;
+    if (word == "String") return ValueKind::String;
+    throw UsageError("unknown type '" + word + "' in the definition \"" + definition + "\"");
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "<result type> <name> (<type>, <type>)", the blank before the parenthesis
+// being optional.
+void ParseDefinition(CatalogueFunction& function) {
+    const std::string& text = function.definition;
+    const auto blank = text.find(' ');
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (blank == std::string::npos || open == std::string::npos || close == std::string::npos || open < blank ||
+        close < open) {
+        throw UsageError("cannot read the definition \"" + text + "\"");
+    }
+    function.result = ParseKind(text.substr(0, blank), text);
+    function.name = Trim(text.substr(blank + 1, open - blank - 1));
+    std::stringstream list(text.substr(open + 1, close - open - 1));
+    for (std::string word; std::getline(list, word, ',');) {
+        function.arguments.push_back(ParseKind(Trim(word), text));
+    }
+}
+
+}  // namespace
+
+template <typename Entry>
+Entry ModuleSession::Require(const char* name) const {
+    const auto entry = module_.Find<Entry>(name);
+    if (entry == nullptr) {
+        throw UsageError("the module " + path_ + " lacks the entry point " + name);
+    }
+    return entry;
+}
+
+ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(path) {
+    if (!module_.Loaded()) {
+        throw UsageError("cannot load the module " + path + ": " + module_.Error());
+    }
+    initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
+    terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");
+    version_ = Require<hostside::VersionEntry>("UFGetVersion");
+    errorRecovery_ = Require<hostside::ErrorRecoveryEntry>("UFErrorRecovery");
+    startJob_ = Require<hostside::JobEntry>("UFStartJob");
+    endJob_ = Require<hostside::JobEntry>("UFEndJob");
+
+    const std::vector<std::string> templates =
+        ReadStrings(Require<hostside::ListEntry>("UFGetFunctionTemplates")(), "template");
+    const std::vector<std::string> examples =
+        ReadStrings(Require<hostside::ListEntry>("UFGetFunctionExamples")(), "example");
+    const void* const definitions = Require<hostside::ListEntry>("UFGetFunctionDefStrings")();
+    if (!hostside::HasListHeader(definitions)) throw UsageError("the module's definition list has no valid header");
+    const unsigned char* entry = hostside::FirstListElement(definitions);
+    for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += hostside::kDefinitionEntrySize) {
+        if (functions_.size() == hostside::kMostCatalogueEntries) {
+            throw UsageError("the module's definition list does not end");
+        }
+        CatalogueFunction function;
+        function.definition = At<const char*>(entry, 0);
+        function.entry = At<hostside::FormulaEntry>(entry, sizeof(void*));
+        const std::size_t index = functions_.size();
+        function.templateText = index < templates.size() ? templates[index] : "";
+        function.example = index < examples.size() ? examples[index] : "";
+        ParseDefinition(function);
+        if (function.entry == nullptr) {
+            throw UsageError("the module's definition of " + function.name + " has no entry point");
+        }
+        functions_.push_back(std::move(function));
+    }
+}
+
+std::string ModuleSession::VersionText() const {
+    const unsigned version = Version();
+    char text[32];
+    static_cast<void>(std::snprintf(text, sizeof text, "%u.%u (0x%04X)", version >> 8, version & 0xFF, version));
+    const std::optional<std::string> file = hostside::FileVersion(module_);
+    return file ? std::string(text) + ", file " + *file : std::string(text);
+}
+
+const CatalogueFunction& ModuleSession::Function(const std::string& name) const {
+    std::string known;
+    for (const CatalogueFunction& function : functions_) {
+        if (function.name == name) {
+            return function;
+        }
+        known += (known.empty() ? "" : ", ") + function.name;
+    }
+    throw UsageError("unknown function '" + name + "'; the module has: " + known);
+}
+
+void ModuleSession::BeginJob(std::uint32_t jobId) const {
+    initialize_();
+    startJob_(jobId);
+}
+
+void ModuleSession::EndJob(std::uint32_t jobId) const {
+    endJob_(jobId);
+    terminate_();
+}
+
+}  // namespace ombrel::ufhost

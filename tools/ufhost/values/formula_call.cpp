@@ -1,0 +1,165 @@
+#include "tools/ufhost/values/formula_call.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "tools/ufhost/values/number_text.h"
+#include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/io/usage_error.h"
+
+namespace ombrel::ufhost {
+
+namespace {
+
+// Reads the call text left to right.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    void SkipBlanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    }
+    bool AtEnd() {
+        SkipBlanks();
+        return at_ == text_.size();
+    }
+    bool Take(char c) {
+        SkipBlanks();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    char Peek() {
+        SkipBlanks();
+        return at_ < text_.size() ? text_[at_] : '\0';
+    }
+    std::string_view Identifier() {
+        SkipBlanks();
+        const std::size_t start = at_;
+        const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+        if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) != 0) return {};
+        while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
+        return text_.substr(start, at_ - start);
+    }
+    // The run up to the next ',' or ')', blanks trimmed.
+    std::string_view Word() {
+        SkipBlanks();
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != ')') ++at_;
+        std::size_t end = at_;
+        while (end > start && (text_[end - 1] == ' ' || text_[end - 1] == '\t')) --end;
+        return text_.substr(start, end - start);
+    }
+    // A double-quoted string with \" \\ and \t escapes.
+    std::optional<std::string> Quoted() {
+        if (!Take('"')) return std::nullopt;
+        std::string value;
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '"') return value;
+            if (c != '\\') {
+                value += c;
+                continue;
+            }
+            if (at_ == text_.size()) break;
+            const char escaped = text_[at_++];
+            if (escaped == '"' || escaped == '\\') {
+                value += escaped;
+            } else if (escaped == 't') {
+                value += '\t';
+            } else {
+                throw UsageError(std::string("unknown escape \\") + escaped + " in a string literal");
+            }
+        }
+        throw UsageError("a string literal has no closing quote");
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// A Date argument's text: as written, or Date(y, m, d) written in the format.
+std::string ParseDate(Scanner& scanner, const DateFormat& format) {
+    if (scanner.Peek() != 'D') return std::string(scanner.Word());
+    if (scanner.Identifier() != "Date" || !scanner.Take('(')) throw UsageError("malformed Date literal");
+    long parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && !scanner.Take(',')) throw UsageError("Date(year, month, day) takes three numbers");
+        const std::string word(scanner.Word());
+        char* end = nullptr;
+        errno = 0;
+        parts[i] = std::strtol(word.c_str(), &end, 10);
+        if (word.empty() || *end != '\0' || errno == ERANGE) throw UsageError("malformed Date literal: '" + word + "'");
+    }
+    if (!scanner.Take(')')) throw UsageError("Date(year, month, day) takes three numbers");
+    const std::string literal =
+        "Date(" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " + std::to_string(parts[2]) + ")";
+    if (!DateFromParts(parts[0], parts[1], parts[2])) {
+        throw UsageError(literal + ": no such date: " + WhyNotADate(parts[0], parts[1], parts[2]));
+    }
+    std::string text;
+    const Ymd date{static_cast<std::int16_t>(parts[0]), static_cast<std::uint16_t>(parts[1]),
+                   static_cast<std::uint16_t>(parts[2])};
+    if (!format.Write(date, text)) throw UsageError(literal + ": cannot be written in " + format.Described());
+    return text;
+}
+
+}  // namespace
+
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format) {
+    Scanner scanner(text);
+    const std::string name(scanner.Identifier());
+    if (name.empty()) throw UsageError("a call is written NAME(ARGUMENT, ...)");
+    FormulaCall call{&session.Function(name), "", 0};
+    const CatalogueFunction& function = *call.function;
+    if (!ValueConverter::MapsValues(function)) {
+        throw UsageError("ufhost calls functions of (Date or String, Number); " + name + " is not one");
+    }
+    const std::string takes = name + " takes 2 arguments";
+    if (!scanner.Take('(')) throw UsageError("a call is written NAME(ARGUMENT, ...)");
+    if (scanner.Peek() == ')') throw UsageError(takes + ", not 0");
+    if (function.arguments[0] == ValueKind::Date) {
+        call.value = ParseDate(scanner, format);
+    } else {
+        const auto quoted = scanner.Quoted();
+        if (!quoted) throw UsageError("a String argument is written in double quotes");
+        call.value = *quoted;
+    }
+    if (scanner.Peek() == ')') throw UsageError(takes + ", not 1");
+    if (!scanner.Take(',')) throw UsageError("expected ',' after argument 1");
+    const std::string_view word = scanner.Word();
+    const auto number = ParseNumberText(word);
+    if (!number) throw UsageError("not a number: " + ShownValue(word));
+    call.number = *number;
+    if (scanner.Peek() == ',') throw UsageError(takes + ", not more");
+    if (!scanner.Take(')')) throw UsageError("expected ')' after argument 2");
+    if (!scanner.AtEnd()) throw UsageError("unexpected text after the call's ')'");
+    return call;
+}
+
+std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format) {
+    ValueConverter converter(session, *call.function, call.number, format);
+    switch (converter.Convert(call.value, false)) {
+    case Outcome::kMoved: return std::string(converter.Moved());
+    case Outcome::kUnchanged:
+    case Outcome::kEmpty: return call.value;
+    case Outcome::kFailed: break;
+    }
+    switch (converter.Failed()) {
+    case Failure::kFunctionFailed:
+    case Failure::kStrangeResult: throw CallFailed(converter.Reason(call.value));
+    case Failure::kNotADate:
+        throw UsageError(ShownValue(call.value) + ": not a date (" + format.Described() + " or Date(y, m, d))");
+    case Failure::kNone:
+    case Failure::kNulByte:
+    case Failure::kNoSuchDate: break;
+    }
+    throw UsageError(converter.Reason(call.value));
+}
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,170 @@
+// The values of a command's inputs, read alike by every command that reads
+// them (map, which rewrites them, and scan, which counts their years): the
+// inputs in turn, each one whole lines or one field of CSV records, with a
+// header of its own when there is one. What a command does with a value is
+// its own; which bytes are the value, and how an input's reading ends, is
+// decided here once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/ufhost/values/column_choice.h"
+#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/io/input_file.h"
+#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/io/stop_request.h"
+
+namespace ombrel::ufhost {
+
+struct InputOptions {
+    std::vector<std::string> files;  // read in turn, as cat reads them; none or "-": standard input
+    ColumnChoice column;             // a CSV field, or none for whole lines
+    std::string delimiter = ",";     // between CSV fields; "\t" may be written \t
+    bool delimiterGiven = false;
+    bool fieldLimitGiven = false;
+    bool header = false;             // each input's first CSV record is a header, no values in it
+    std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
+};
+
+// The delimiter the options give, once they are found to go together;
+// UsageError when they do not.
+char CheckInputOptions(const InputOptions& options);
+
+// Every input, opened before anything is read or written: UsageError for
+// one that cannot be.
+std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options);
+
+// How many bytes of a line's start are no part of its value: a UTF-8
+// byte-order mark that starts the input.
+inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumber) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+// The chosen field of each CSV record, handed to `handler` record by record,
+// until the input ends or a signal asks the run to stop:
+// - Header(record): the header record, once its name is found; when the
+//   header has no such field, NoSuchColumn(record, why) instead, which must
+//   throw;
+// - Record(): before each other record;
+// - Failed(record, words): a record that holds no value to read (an open
+//   quote, text after a closing quote, too few fields); words() makes the
+//   message's text, only if it is shown;
+// - Empty(record): a blank record, or one of blanks only;
+// - Cut(record): the bytes before a read failed or a signal stopped it;
+// - Value(record, field, value): the field and its value, quotes undone.
+template <typename Handler>
+void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
+    CsvRecord record;
+    std::string value;
+    bool header = options.header;
+    // From 1; 0 until a header names it.
+    std::size_t column = options.column.name.empty() ? options.column.number : 0;
+    // A stop is looked at before the next record is taken, so that every
+    // record taken is handled.
+    while (StopRequested() == 0 && csv.Next(record)) {
+        if (csv.EndsOnACutLine()) {
+            // Not a whole record: passed on as it came.
+            handler.Cut(record);
+            break;
+        }
+        if (header) {
+            header = false;
+            std::string why;
+            const std::optional<std::size_t> named = options.column.Resolve(record, why);
+            if (!named) handler.NoSuchColumn(record, why);
+            column = named.value_or(0);
+            handler.Header(record);
+            continue;
+        }
+        handler.Record();
+        if (record.fault == CsvRecord::Fault::kUnterminatedQuote) {
+            handler.Failed(record, [&] { return "unterminated quote from line " + std::to_string(record.quoteLine); });
+            continue;
+        }
+        if (record.fault == CsvRecord::Fault::kStrayText) {
+            handler.Failed(record, [] { return std::string("text after a quoted field's closing quote"); });
+            continue;
+        }
+        if (record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos) {
+            // A blank record holds no value.
+            handler.Empty(record);
+            continue;
+        }
+        if (column == 0 || column > record.fields.size()) {
+            handler.Failed(record, [&] {
+                return "has no column " + std::to_string(column) + " (it has " +
+                       std::to_string(record.fields.size()) + ")";
+            });
+            continue;
+        }
+        const CsvField& field = record.fields[column - 1];
+        CsvValue(record.text, field, value);
+        handler.Value(record, field, value);
+    }
+}
+
+// How one input ended: read to its end, or not.
+enum class InputEnd { kRead, kStopped, kOutOfMemory, kReadFailed, kUnreadable };
+
+// Reads one input with `read()`, which takes its values from `reader`, and
+// says how that ended; a reading that did not reach the end is told to
+// `say(text)` in words, with the input's name.
+template <typename Read, typename Say>
+InputEnd ReadInput(const InputFile& file, const LineReader& reader, Read read, Say say) {
+    try {
+        read();
+    } catch (const std::bad_alloc&) {
+        say(file.Name() + ": out of memory on line " + std::to_string(reader.LinesTaken() + 1));
+        return InputEnd::kOutOfMemory;
+    }
+    if (StopRequested() != 0) {
+        say(file.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
+            std::to_string(reader.WholeLines()));
+        return InputEnd::kStopped;
+    }
+    if (reader.ReadError() != 0) {
+        say(file.Name() + ": cannot read: " + SystemReason(reader.ReadError()));
+        // An input that gives not one byte cannot be read at all (under
+        // Wine a closed standard input opens, and fails its first read):
+        // that is the command line's fault, as a file that cannot be opened.
+        return reader.Consumed() == 0 ? InputEnd::kUnreadable : InputEnd::kReadFailed;
+    }
+    return InputEnd::kRead;
+}
+
+// What reading every input in turn came to.
+struct InputsRead {
+    int status = 0;         // 0; 1 when an input's reading failed on the way; 2 when one could not be read at all
+    bool complete = true;   // every input read to its end
+};
+
+// Reads each input with `readOne(file)`, which gives its InputEnd: as cat
+// does, a failed input does not keep the others from being read, but a stop
+// (a signal, memory running out) ends the run there.
+template <typename ReadOne>
+InputsRead ReadEachInput(const std::vector<std::unique_ptr<InputFile>>& inputs, ReadOne readOne) {
+    InputsRead result;
+    for (const auto& input : inputs) {
+        const InputEnd end = readOne(*input);
+        if (end == InputEnd::kRead) continue;
+        result.complete = false;
+        if (end == InputEnd::kStopped || end == InputEnd::kOutOfMemory) {
+            result.status = 1;
+            break;
+        }
+        const int status = end == InputEnd::kUnreadable ? 2 : 1;
+        if (status > result.status) result.status = status;
+    }
+    return result;
+}
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,47 @@
+// The year of a value as the formula functions see it, for scan, which
+// counts years without calling the functions: a Date's year with the years
+// 1 to 99 taken as 1901 to 1999, as DateTo2000 takes them; a String's
+// leading year as DTSTo2000 reads it from the first four characters, where
+// "99/12/31" is the year 99 and no year of the 1900s. A value reads as
+// empty, as a year, or not at all exactly where map finds it empty, passes
+// it to the function, or fails it.
+#pragma once
+
+#include <string_view>
+
+#include "tools/ufhost/values/date_text.h"
+
+namespace ombrel::ufhost {
+
+struct ValueYear {
+    enum class Kind {
+        kYear,    // `year` holds it
+        kEmpty,   // empty, or blanks only
+        kFailed,  // not a date in the format, no such date, no leading year, a NUL byte
+    };
+    Kind kind;
+    long year;
+};
+
+// A Date value in `format`.
+inline ValueYear DateValueYear(std::string_view value, const DateFormat& format) {
+    const DateReading reading = ReadDate(value, format);
+    switch (reading.kind) {
+    case DateReading::Kind::kDate: {
+        // Below 100, negative years too, the function adds 1900; there is no
+        // year 0.
+        const long year = reading.parts.year;
+        return {ValueYear::Kind::kYear, year < 100 ? year + 1900 : year};
+    }
+    case DateReading::Kind::kBlank: return {ValueYear::Kind::kEmpty, 0};
+    case DateReading::Kind::kNotADate:
+    case DateReading::Kind::kNoSuchDate: break;
+    }
+    return {ValueYear::Kind::kFailed, 0};
+}
+
+// A String value's leading year. `mayHoldNul` false: the caller knows that
+// it holds no NUL byte.
+ValueYear StringValueYear(std::string_view value, bool mayHoldNul = true);
+
+}  // namespace ombrel::ufhost
