@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/module_run.h"
+#include "tools/ufhost/values/number_option.h"
 #include "tools/ufhost/values/number_text.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/io/progress.h"
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/io/terminal.h"
-#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/values/value_converter.h"
 
 namespace ombrel::ufhost {
@@ -114,7 +117,7 @@ void MapLines(MapRun& run, MapInput& input) {
 struct ColumnMapper {
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
         run.writer.Flush();
-        throw UsageError(input.Where(record.firstLine) + ": " + why);
+        throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
     }
     void Header(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
     void Record() {
@@ -181,10 +184,10 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
            std::FILE* errors) {
     const CatalogueFunction& function = session.Function(options.function);
     if (!ValueConverter::MapsValues(function)) {
-        throw UsageError("map takes a function of (Date or String, Number); " + options.function + " is not one");
+        throw RunError::Usage("map takes a function of (Date or String, Number); " + options.function + " is not one");
     }
     const auto number = ParseNumberText(options.number);
-    if (!number) throw UsageError("not a number: " + ShownValue(options.number));
+    if (!number) throw RunError::Usage("not a number: " + ShownValue(options.number));
     const char delimiter = CheckInputOptions(options);
     // Every input is opened before anything is written.
     auto inputs = OpenInputs(options);
@@ -199,8 +202,13 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     try {
         read = ReadEachInput(inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
         run.writer.Flush();
-    } catch (const OutputFailed&) {
-        if (file) run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+    } catch (const RunError& error) {
+        // A failure on the way keeps what was converted; a fault of the
+        // command line found in the input (a header without the column)
+        // leaves nothing behind.
+        if (file && error.Status() != kExitUsage) {
+            run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+        }
         throw;
     }
     // Each input is closed before the target is replaced: it may be one of them.
@@ -212,10 +220,67 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
             run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
         }
     }
-    if (StopRequested() != 0) return kStoppedBySignal;
+    // A stop: what was read is written, and main ends the run by the signal.
+    if (StopRequested() != 0) return kExitFailed;
     run.log.Finish(run.counts, units);
     run.progress.Finish(run.counts);
     return run.counts.failed > 0 ? std::max(read.status, 1) : read.status;
+}
+
+namespace {
+
+class MapCommand final : public Command {
+public:
+    explicit MapCommand(CLI::App* app)
+        : Command(app),
+          inputs_(*app, options_) {
+        app->add_option("function", options_.function,
+                        "DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000")
+            ->required();
+        app->add_option("number", options_.number, "The Number argument: 50 for the cutoff year 1950")->required();
+        app->add_option("-o,--output", options_.output,
+                        "Write to FILE, which is replaced only once every input is read and all is written; FILE may "
+                        "be an input")
+            ->type_name("FILE");
+        app->add_option("--max-errors", maxErrors_,
+                        "Report at most this many failures, then their total (default: 100; 0 reports all)")
+            ->type_name("N");
+        inputs_.Add("Rewrite only this field of each CSV record (RFC 4180): a number from 1, or with --header the name "
+                  "the header gives it",
+                  "Each input's first CSV record is a header and passes through untouched");
+    }
+
+    int Run(const GlobalOptions& global) override {
+        inputs_.Take();
+        if (App().count("--output") > 0 && options_.output.empty()) throw RunError::Usage("--output names no file");
+        if (App().count("--max-errors") > 0) {
+            constexpr NumberRange kFailures{0, 9223372036854775807, "a number of failures"};
+            options_.maxErrors = static_cast<std::int64_t>(NumberOption("--max-errors", maxErrors_, kFailures));
+        }
+        options_.quiet = global.quiet;
+        const DateFormat format = DateFormatOption(global);
+        CatchStopSignals();
+        return RunWithModule(global, [&](const ModuleSession& session) {
+            return RunMap(session, options_, format, stdout, stderr);
+        });
+    }
+
+private:
+    MapOptions options_;
+    InputOptionsWiring inputs_;
+    std::string maxErrors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddMapCommand(CLI::App& app, GlobalOptions& global) {
+    CLI::App* const command = app.add_subcommand(
+        "map", "Apply a function to every line of FILE or standard input, or to one field of CSV records; a value "
+               "that does not move is written as it came, a moved date changes only its year's digits, and a "
+               "value that fails is written unchanged and reported on standard error (exit status 1)");
+    command->footer(ExitStatusText());
+    AddGlobalOptions(*command, global, kModuleOption | kDateFormatOption | kQuietOption);
+    return std::make_unique<MapCommand>(command);
 }
 
 }  // namespace ombrel::ufhost

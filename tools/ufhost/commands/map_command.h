@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "tools/ufhost/commands/command.h"
+#include "tools/ufhost/commands/input_options.h"
 #include "tools/ufhost/values/date_text.h"
 #include "tools/ufhost/values/input_values.h"
 #include "tools/ufhost/commands/map_report.h"
@@ -26,11 +29,12 @@ struct MapOptions : InputOptions {
 
 // The exit status: 0, or 1 when a value failed or reading failed on the way,
 // 2 when an input gave not one byte before its read failed. Throws
-// UsageError for options that cannot run or an input that cannot be opened,
-// OutputFailed when the output cannot be written. A run that a signal
-// stops writes what it has, says so and returns kStoppedBySignal.
-inline constexpr int kStoppedBySignal = -1;
+// RunError: for options that cannot run or an input that cannot be opened
+// (status 2), or when the output cannot be written (1). A run that a signal
+// stops writes what it has, says so and returns 1; StopRequested() tells.
 int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
            std::FILE* errors);
+
+std::unique_ptr<Command> AddMapCommand(CLI::App& app, GlobalOptions& global);
 
 }  // namespace ombrel::ufhost

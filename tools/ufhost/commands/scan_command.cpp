@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/io/output.h"
+#include "tools/ufhost/io/shown_text.h"
+#include "tools/ufhost/values/number_option.h"
 #include "tools/ufhost/commands/scan_report.h"
 #include "tools/ufhost/io/terminal.h"
-#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/values/value_year.h"
 #include "tools/ufhost/values/year_tally.h"
 
@@ -53,7 +56,7 @@ void ScanLines(YearTally& tally, ScanInput& input, const ScanOptions& options, c
 
 struct ColumnScanner {
     [[noreturn]] void NoSuchColumn(const CsvRecord& record, const std::string& why) {
-        throw UsageError(input.Where(record.firstLine) + ": " + why);
+        throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
     }
     void Header(const CsvRecord& /*record*/) {}
     void Record() {}
@@ -124,6 +127,63 @@ int RunScan(const ScanOptions& options, const DateFormat& format, std::FILE* out
     RestoreCodePage(codePage);
     RestoreTerminal(codes);
     return read.status;
+}
+
+namespace {
+
+class ScanCommand final : public Command {
+public:
+    explicit ScanCommand(CLI::App* app)
+        : Command(app),
+          inputs_(*app, options_) {
+        app->add_flag("-s,--strings", options_.strings,
+                      "The values are date-time strings as DTSTo2000 takes them, each year its first four characters "
+                      "(default: Dates, YYYY-MM-DD or in --date-format)");
+        app->add_option("--by", by_, "The histogram's bars: decade or year (default: decade)")->type_name("decade|year");
+        app->add_option("--width", width_,
+                        "The histogram's width in columns, from 20 to 1000 (default: the terminal's, or 80 when the "
+                        "output is no terminal)")
+            ->type_name("N");
+        app->add_flag("--json", options_.json,
+                      "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
+                      "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
+        inputs_.Add("Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the name the "
+                  "header gives it",
+                  "Each input's first CSV record is a header, which holds no value");
+    }
+
+    int Run(const GlobalOptions& global) override {
+        inputs_.Take();
+        if (by_ != "decade" && by_ != "year") throw RunError::Usage("--by takes decade or year, not " + ShownValue(by_));
+        options_.byYear = by_ == "year";
+        if (App().count("--width") > 0) {
+            constexpr NumberRange kColumns{20, 1000, "a number of columns"};
+            options_.width = static_cast<int>(NumberOption("--width", width_, kColumns));
+        }
+        // scan's arithmetic is the functions' own rules: it loads no module.
+        return RunScan(options_, DateFormatOption(global), stdout, stderr);
+    }
+
+private:
+    ScanOptions options_;
+    InputOptionsWiring inputs_;
+    std::string by_ = "decade";
+    std::string width_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddScanCommand(CLI::App& app, GlobalOptions& global) {
+    CLI::App* const command = app.add_subcommand(
+        "scan", "Count the years that the values hold, read as map reads them, and show what each Number from 0 to 99 "
+                "would move and the gaps in the years where every Number across one gives the same result; nothing "
+                "is written back, and no module is loaded");
+    command->footer(std::string("A year 1 to 99 of a Date counts as 1901 to 1999, as DateTo2000 takes it; with "
+                                "--strings each value's year is its leading one, as DTSTo2000 reads it. Shares are of "
+                                "the values that have a year.\n\n") +
+                    "Failed values do not fail a scan: it ends with 0 when every input was read. " + ExitStatusText());
+    AddGlobalOptions(*command, global, kDateFormatOption);
+    return std::make_unique<ScanCommand>(command);
 }
 
 }  // namespace ombrel::ufhost

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
+#include "tools/ufhost/commands/command.h"
+#include "tools/ufhost/commands/input_options.h"
 #include "tools/ufhost/values/date_text.h"
 #include "tools/ufhost/values/input_values.h"
 
@@ -19,9 +22,11 @@ struct ScanOptions : InputOptions {
 
 // The exit status: 0, or 1 when reading an input failed on the way, 2 when
 // an input gave not one byte; the report stands for what was read. Throws
-// UsageError for options that cannot run, an input that cannot be opened or
-// a header without the named column, OutputFailed when the report cannot be
+// RunError::Usage for options that cannot run, an input that cannot be opened or
+// a header without the named column, RunError::CannotWrite when the report cannot be
 // written.
 int RunScan(const ScanOptions& options, const DateFormat& format, std::FILE* output, std::FILE* errors);
+
+std::unique_ptr<Command> AddScanCommand(CLI::App& app, GlobalOptions& global);
 
 }  // namespace ombrel::ufhost

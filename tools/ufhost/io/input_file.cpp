@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "tools/ufhost/io/output.h"
-#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/io/run_error.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -35,25 +35,25 @@ InputFile::InputFile(const std::string& path) {
     struct stat status {};
     if (standardInput) {
         descriptor_ = 0;
-        if (fstat(descriptor_, &status) != 0) throw UsageError(name_ + ": cannot read: " + SystemReason(errno));
+        if (fstat(descriptor_, &status) != 0) throw RunError::Usage(name_ + ": cannot read: " + SystemReason(errno));
     } else {
         // Asked first, since not every system opens a folder and then
         // fails to read it: the reason is the same everywhere.
         if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            throw UsageError(name_ + ": cannot read: " + SystemReason(EISDIR));
+            throw RunError::Usage(name_ + ": cannot read: " + SystemReason(EISDIR));
         }
         descriptor_ = OpenForReading(path.c_str());
-        if (descriptor_ < 0) throw UsageError(name_ + ": cannot open: " + SystemReason(errno));
+        if (descriptor_ < 0) throw RunError::Usage(name_ + ": cannot open: " + SystemReason(errno));
         owned_ = true;
         if (fstat(descriptor_, &status) != 0) {
             const int error = errno;
             Close(descriptor_);
-            throw UsageError(name_ + ": cannot read: " + SystemReason(error));
+            throw RunError::Usage(name_ + ": cannot read: " + SystemReason(error));
         }
     }
     if (S_ISDIR(status.st_mode)) {
         if (owned_) Close(descriptor_);
-        throw UsageError(name_ + ": cannot read: " + SystemReason(EISDIR));
+        throw RunError::Usage(name_ + ": cannot read: " + SystemReason(EISDIR));
     }
     if (S_ISREG(status.st_mode)) size_ = status.st_size;
 }

@@ -11,7 +11,7 @@ namespace ombrel::ufhost {
 
 class InputFile {
 public:
-    // Throws UsageError "NAME: cannot open: REASON" or "NAME: cannot read:
+    // Throws RunError::Usage "NAME: cannot open: REASON" or "NAME: cannot read:
     // REASON" (a directory, a closed standard input).
     explicit InputFile(const std::string& path);
     InputFile(const InputFile&) = delete;

@@ -109,7 +109,7 @@ void BlockWriter::WriteAlone(std::string_view piece) { Write(stream_, piece, nam
 void BlockWriter::Flush() {
     Write(stream_, std::string_view(buffer_.data(), used_), name_);
     used_ = 0;
-    if (std::fflush(stream_) != 0) throw OutputFailed(WriteError(stream_), name_);
+    if (std::fflush(stream_) != 0) throw RunError::CannotWrite(WriteError(stream_), name_);
 }
 
 }  // namespace ombrel::ufhost

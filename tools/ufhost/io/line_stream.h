@@ -168,7 +168,7 @@ public:
         EndLine(ending);
     }
     bool Pending() const { return used_ != 0; }
-    // Writes what is gathered and flushes the stream; OutputFailed if it cannot.
+    // Writes what is gathered and flushes the stream; RunError::CannotWrite if it cannot.
     void Flush();
 
     // A piece of a line, the rest and its ending to follow: at most kBlock

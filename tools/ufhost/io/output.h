@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "tools/ufhost/io/run_error.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -16,11 +17,6 @@
 #endif
 
 namespace ombrel::ufhost {
-
-// An errno value in the C library's words.
-inline std::string SystemReason(int error) {
-    return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): ufhost runs on one thread
-}
 
 // errno after a failed write to `stream`. The Windows C library gives
 // "Invalid argument" for a pipe whose reader has gone (the system's error,
@@ -38,17 +34,10 @@ inline int WriteError(std::FILE* stream) {
     return error;
 }
 
-// The output, by the name messages give it ("<stdout>", or a file's), could
-// not be written; says why.
-struct OutputFailed : std::runtime_error {
-    explicit OutputFailed(int error, const std::string& name = "<stdout>")
-        : std::runtime_error(name + ": cannot write: " + SystemReason(error)) {}
-};
-
-// All of `text`, or OutputFailed.
+// All of `text`, or RunError::CannotWrite.
 inline void Write(std::FILE* stream, std::string_view text, const std::string& name = "<stdout>") {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
-        throw OutputFailed(WriteError(stream), name);
+        throw RunError::CannotWrite(WriteError(stream), name);
     }
 }
 

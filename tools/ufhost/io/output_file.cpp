@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "tools/ufhost/io/output.h"
-#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/io/run_error.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -57,14 +56,14 @@ bool Replace(const std::string& from, const std::string& to, std::string& why) {
 }  // namespace
 
 OutputFile::OutputFile(const std::string& target) : target_(target) {
-    if (target.empty()) throw UsageError("--output names no file");
+    if (target.empty()) throw RunError::Usage("--output names no file");
     // Only a regular file is replaced: a folder, a device or a pipe is
     // refused before anything is read. A link is followed, so that the file
     // it names is replaced and the link stays.
     struct stat status {};
     if (stat(target.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) throw UsageError(target + ": cannot write: " + SystemReason(EISDIR));
-        if (!S_ISREG(status.st_mode)) throw UsageError(target + ": cannot write: not a regular file, which -o replaces");
+        if (S_ISDIR(status.st_mode)) throw RunError::Usage(target + ": cannot write: " + SystemReason(EISDIR));
+        if (!S_ISREG(status.st_mode)) throw RunError::Usage(target + ": cannot write: not a regular file, which -o replaces");
 #if !defined(_WIN32)
         char* const resolved = realpath(target.c_str(), nullptr);
         if (resolved != nullptr) {
@@ -79,12 +78,12 @@ OutputFile::OutputFile(const std::string& target) : target_(target) {
         const int descriptor = CreateNew(temporary_);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
-            throw UsageError(target + ": cannot write: " + SystemReason(errno));
+            throw RunError::Usage(target + ": cannot write: " + SystemReason(errno));
         }
         stream_ = StreamOf(descriptor);
-        if (stream_ == nullptr) throw UsageError(target + ": cannot write: " + SystemReason(errno));
+        if (stream_ == nullptr) throw RunError::Usage(target + ": cannot write: " + SystemReason(errno));
     }
-    if (stream_ == nullptr) throw UsageError(target + ": cannot write: " + SystemReason(EEXIST));
+    if (stream_ == nullptr) throw RunError::Usage(target + ": cannot write: " + SystemReason(EEXIST));
 #if !defined(_WIN32)
     // A file that is replaced keeps its permissions.
     if (stat(target_.c_str(), &status) == 0) static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
@@ -102,12 +101,12 @@ void OutputFile::Commit() {
     if (std::fclose(stream) != 0) {
         const int error = errno;  // the stream is gone: its own error is all there is
         done_ = true;             // what was written stays where it is
-        throw OutputFailed(error, target_ + " (the output so far is in " + temporary_ + ")");
+        throw RunError::CannotWrite(error, target_ + " (the output so far is in " + temporary_ + ")");
     }
     std::string why;
     if (!Replace(temporary_, target_, why)) {
         done_ = true;  // what was converted stays where it is
-        throw std::runtime_error(target_ + ": cannot replace it with " + temporary_ + ": " + why);
+        throw RunError::Failed(target_ + ": cannot replace it with " + temporary_ + ": " + why);
     }
     done_ = true;
 }

@@ -11,7 +11,7 @@ namespace ombrel::ufhost {
 
 class OutputFile {
 public:
-    // Throws UsageError "FILE: cannot write: REASON" when the new file
+    // Throws RunError::Usage "FILE: cannot write: REASON" when the new file
     // cannot be made beside FILE.
     explicit OutputFile(const std::string& target);
     OutputFile(const OutputFile&) = delete;
@@ -23,7 +23,7 @@ public:
     const std::string& Target() const { return target_; }
     const std::string& Temporary() const { return temporary_; }
 
-    // The new file takes the target's place; OutputFailed if it cannot.
+    // The new file takes the target's place; RunError::CannotWrite if it cannot.
     void Commit();
     // The run ended early: the new file stays, with what was converted, and
     // the target is untouched. Returns the new file's name.

@@ -7,7 +7,7 @@
 #include "tools/hostside/catalogue_lists.h"
 #include "tools/hostside/file_version.h"
 #include "tools/hostside/raw_bytes.h"
-#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/io/run_error.h"
 
 
 namespace ombrel::ufhost {
@@ -16,13 +16,13 @@ namespace {
 
 using hostside::At;
 
-// A list's texts, or UsageError naming the list.
+// A list's texts, or RunError::Usage naming the list.
 std::vector<std::string> ReadStrings(const void* header, const char* list) {
     if (!hostside::HasListHeader(header)) {
-        throw UsageError(std::string("the module's ") + list + " list has no valid header");
+        throw RunError::Usage(std::string("the module's ") + list + " list has no valid header");
     }
     auto texts = hostside::TextList(header);
-    if (!texts) throw UsageError(std::string("the module's ") + list + " list does not end");
+    if (!texts) throw RunError::Usage(std::string("the module's ") + list + " list does not end");
     return *texts;
 }
 
@@ -30,7 +30,7 @@ ValueKind ParseKind(const std::string& word, const std::string& definition) {
     if (word == "Date") return ValueKind::Date;
     if (word == "Number") return ValueKind::Number;
     if (word == "String") return ValueKind::String;
-    throw UsageError("unknown type '" + word + "' in the definition \"" + definition + "\"");
+    throw RunError::Usage("unknown type '" + word + "' in the definition \"" + definition + "\"");
 }
 
 std::string Trim(const std::string& text) {
@@ -48,7 +48,7 @@ void ParseDefinition(CatalogueFunction& function) {
     const auto close = text.rfind(')');
     if (blank == std::string::npos || open == std::string::npos || close == std::string::npos || open < blank ||
         close < open) {
-        throw UsageError("cannot read the definition \"" + text + "\"");
+        throw RunError::Usage("cannot read the definition \"" + text + "\"");
     }
     function.result = ParseKind(text.substr(0, blank), text);
     function.name = Trim(text.substr(blank + 1, open - blank - 1));
@@ -64,14 +64,14 @@ template <typename Entry>
 Entry ModuleSession::Require(const char* name) const {
     const auto entry = module_.Find<Entry>(name);
     if (entry == nullptr) {
-        throw UsageError("the module " + path_ + " lacks the entry point " + name);
+        throw RunError::Usage("the module " + path_ + " lacks the entry point " + name);
     }
     return entry;
 }
 
 ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(path) {
     if (!module_.Loaded()) {
-        throw UsageError("cannot load the module " + path + ": " + module_.Error());
+        throw RunError::Usage("cannot load the module " + path + ": " + module_.Error());
     }
     initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
     terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");
@@ -85,11 +85,11 @@ ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(pat
     const std::vector<std::string> examples =
         ReadStrings(Require<hostside::ListEntry>("UFGetFunctionExamples")(), "example");
     const void* const definitions = Require<hostside::ListEntry>("UFGetFunctionDefStrings")();
-    if (!hostside::HasListHeader(definitions)) throw UsageError("the module's definition list has no valid header");
+    if (!hostside::HasListHeader(definitions)) throw RunError::Usage("the module's definition list has no valid header");
     const unsigned char* entry = hostside::FirstListElement(definitions);
     for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += hostside::kDefinitionEntrySize) {
         if (functions_.size() == hostside::kMostCatalogueEntries) {
-            throw UsageError("the module's definition list does not end");
+            throw RunError::Usage("the module's definition list does not end");
         }
         CatalogueFunction function;
         function.definition = At<const char*>(entry, 0);
@@ -99,7 +99,7 @@ ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(pat
         function.example = index < examples.size() ? examples[index] : "";
         ParseDefinition(function);
         if (function.entry == nullptr) {
-            throw UsageError("the module's definition of " + function.name + " has no entry point");
+            throw RunError::Usage("the module's definition of " + function.name + " has no entry point");
         }
         functions_.push_back(std::move(function));
     }
@@ -121,7 +121,7 @@ const CatalogueFunction& ModuleSession::Function(const std::string& name) const 
         }
         known += (known.empty() ? "" : ", ") + function.name;
     }
-    throw UsageError("unknown function '" + name + "'; the module has: " + known);
+    throw RunError::Usage("unknown function '" + name + "'; the module has: " + known);
 }
 
 void ModuleSession::BeginJob(std::uint32_t jobId) const {

@@ -25,7 +25,7 @@ struct CatalogueFunction {
 
 class ModuleSession {
 public:
-    // Throws UsageError when the module does not load, lacks an entry point,
+    // Throws RunError::Usage when the module does not load, lacks an entry point,
     // or hands out a catalogue that cannot be read.
     explicit ModuleSession(const std::string& path);
 
@@ -36,7 +36,7 @@ public:
     std::string VersionText() const;
     const std::vector<CatalogueFunction>& Functions() const { return functions_; }
 
-    // The catalogue entry by name; throws UsageError naming the known ones.
+    // The catalogue entry by name; throws RunError::Usage naming the known ones.
     const CatalogueFunction& Function(const std::string& name) const;
 
     // The text for a failed call block.

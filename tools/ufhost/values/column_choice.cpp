@@ -2,24 +2,22 @@
 
 #include <algorithm>
 
-#include "tools/ufhost/io/usage_error.h"
-#include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/io/shown_text.h"
+#include "tools/ufhost/values/number_option.h"
+#include "tools/ufhost/values/text_characters.h"
 
 namespace ombrel::ufhost {
 
 ColumnChoice ColumnChoice::Parse(const std::string& text) {
     ColumnChoice choice;
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) {
-        if (text.empty()) throw UsageError("--column takes a field number from 1 or a header's name, not ''");
+    if (text.empty()) throw RunError::Usage("--column takes a field number from 1 or a header's name, not ''");
+    if (!std::all_of(text.begin(), text.end(), IsDigit)) {
         choice.name = text;
         return choice;
     }
-    const std::size_t start = text.find_first_not_of('0');
-    if (start == std::string::npos || text.size() - start > 9) {
-        throw UsageError("--column takes a field number from 1, not " + ShownValue(text));
-    }
-    for (std::size_t i = start; i < text.size(); ++i) choice.number = choice.number * 10 + static_cast<std::size_t>(text[i] - '0');
+    constexpr NumberRange kFields{1, 999999999, "a field number"};
+    choice.number = static_cast<std::size_t>(NumberOption("--column", text, kFields));
     return choice;
 }
 

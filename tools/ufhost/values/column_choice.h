@@ -17,7 +17,7 @@ struct ColumnChoice {
     bool Chosen() const { return number > 0 || !name.empty(); }
 
     // "--column" as written: a field number from 1, or else a name, which
-    // needs a header. Throws UsageError for 0 or an empty text.
+    // needs a header. Throws RunError::Usage for 0 or an empty text.
     static ColumnChoice Parse(const std::string& text);
 
     // The field's number, from 1, by the header record for a name; nothing

@@ -10,8 +10,6 @@ namespace ombrel::ufhost {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // n in decimal, at least `width` digits.
 void PutNumber(std::string& out, unsigned n, std::size_t width) {
     char digits[10];

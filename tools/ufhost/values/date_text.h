@@ -30,6 +30,7 @@
 #include "calendar/day_from_ymd.h"
 #include "calendar/day_number.h"
 #include "calendar/ymd.h"
+#include "tools/ufhost/values/text_characters.h"
 
 namespace ombrel::ufhost {
 
@@ -116,9 +117,6 @@ private:
     std::vector<Step> steps_;
     bool iso_ = false;
 };
-
-// Spaces and tabs: what may stand around a date, or make a value blank.
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A validated year, month and day as a day number; nothing for a date that
 // does not exist: year 0, which the count has not, and 5 to 14 October

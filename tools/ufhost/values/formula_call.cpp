@@ -7,7 +7,7 @@
 
 #include "tools/ufhost/values/number_text.h"
 #include "tools/ufhost/values/value_converter.h"
-#include "tools/ufhost/io/usage_error.h"
+#include "tools/ufhost/io/run_error.h"
 
 namespace ombrel::ufhost {
 
@@ -72,10 +72,10 @@ public:
             } else if (escaped == 't') {
                 value += '\t';
             } else {
-                throw UsageError(std::string("unknown escape \\") + escaped + " in a string literal");
+                throw RunError::Usage(std::string("unknown escape \\") + escaped + " in a string literal");
             }
         }
-        throw UsageError("a string literal has no closing quote");
+        throw RunError::Usage("a string literal has no closing quote");
     }
 
 private:
@@ -86,26 +86,26 @@ private:
 // A Date argument's text: as written, or Date(y, m, d) written in the format.
 std::string ParseDate(Scanner& scanner, const DateFormat& format) {
     if (scanner.Peek() != 'D') return std::string(scanner.Word());
-    if (scanner.Identifier() != "Date" || !scanner.Take('(')) throw UsageError("malformed Date literal");
+    if (scanner.Identifier() != "Date" || !scanner.Take('(')) throw RunError::Usage("malformed Date literal");
     long parts[3] = {};
     for (int i = 0; i < 3; ++i) {
-        if (i > 0 && !scanner.Take(',')) throw UsageError("Date(year, month, day) takes three numbers");
+        if (i > 0 && !scanner.Take(',')) throw RunError::Usage("Date(year, month, day) takes three numbers");
         const std::string word(scanner.Word());
         char* end = nullptr;
         errno = 0;
         parts[i] = std::strtol(word.c_str(), &end, 10);
-        if (word.empty() || *end != '\0' || errno == ERANGE) throw UsageError("malformed Date literal: '" + word + "'");
+        if (word.empty() || *end != '\0' || errno == ERANGE) throw RunError::Usage("malformed Date literal: '" + word + "'");
     }
-    if (!scanner.Take(')')) throw UsageError("Date(year, month, day) takes three numbers");
+    if (!scanner.Take(')')) throw RunError::Usage("Date(year, month, day) takes three numbers");
     const std::string literal =
         "Date(" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " + std::to_string(parts[2]) + ")";
     if (!DateFromParts(parts[0], parts[1], parts[2])) {
-        throw UsageError(literal + ": no such date: " + WhyNotADate(parts[0], parts[1], parts[2]));
+        throw RunError::Usage(literal + ": no such date: " + WhyNotADate(parts[0], parts[1], parts[2]));
     }
     std::string text;
     const Ymd date{static_cast<std::int16_t>(parts[0]), static_cast<std::uint16_t>(parts[1]),
                    static_cast<std::uint16_t>(parts[2])};
-    if (!format.Write(date, text)) throw UsageError(literal + ": cannot be written in " + format.Described());
+    if (!format.Write(date, text)) throw RunError::Usage(literal + ": cannot be written in " + format.Described());
     return text;
 }
 
@@ -114,31 +114,31 @@ std::string ParseDate(Scanner& scanner, const DateFormat& format) {
 FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format) {
     Scanner scanner(text);
     const std::string name(scanner.Identifier());
-    if (name.empty()) throw UsageError("a call is written NAME(ARGUMENT, ...)");
+    if (name.empty()) throw RunError::Usage("a call is written NAME(ARGUMENT, ...)");
     FormulaCall call{&session.Function(name), "", 0};
     const CatalogueFunction& function = *call.function;
     if (!ValueConverter::MapsValues(function)) {
-        throw UsageError("ufhost calls functions of (Date or String, Number); " + name + " is not one");
+        throw RunError::Usage("ufhost calls functions of (Date or String, Number); " + name + " is not one");
     }
     const std::string takes = name + " takes 2 arguments";
-    if (!scanner.Take('(')) throw UsageError("a call is written NAME(ARGUMENT, ...)");
-    if (scanner.Peek() == ')') throw UsageError(takes + ", not 0");
+    if (!scanner.Take('(')) throw RunError::Usage("a call is written NAME(ARGUMENT, ...)");
+    if (scanner.Peek() == ')') throw RunError::Usage(takes + ", not 0");
     if (function.arguments[0] == ValueKind::Date) {
         call.value = ParseDate(scanner, format);
     } else {
         const auto quoted = scanner.Quoted();
-        if (!quoted) throw UsageError("a String argument is written in double quotes");
+        if (!quoted) throw RunError::Usage("a String argument is written in double quotes");
         call.value = *quoted;
     }
-    if (scanner.Peek() == ')') throw UsageError(takes + ", not 1");
-    if (!scanner.Take(',')) throw UsageError("expected ',' after argument 1");
+    if (scanner.Peek() == ')') throw RunError::Usage(takes + ", not 1");
+    if (!scanner.Take(',')) throw RunError::Usage("expected ',' after argument 1");
     const std::string_view word = scanner.Word();
     const auto number = ParseNumberText(word);
-    if (!number) throw UsageError("not a number: " + ShownValue(word));
+    if (!number) throw RunError::Usage("not a number: " + ShownValue(word));
     call.number = *number;
-    if (scanner.Peek() == ',') throw UsageError(takes + ", not more");
-    if (!scanner.Take(')')) throw UsageError("expected ')' after argument 2");
-    if (!scanner.AtEnd()) throw UsageError("unexpected text after the call's ')'");
+    if (scanner.Peek() == ',') throw RunError::Usage(takes + ", not more");
+    if (!scanner.Take(')')) throw RunError::Usage("expected ')' after argument 2");
+    if (!scanner.AtEnd()) throw RunError::Usage("unexpected text after the call's ')'");
     return call;
 }
 
@@ -152,14 +152,14 @@ std::string Evaluate(const FormulaCall& call, const ModuleSession& session, cons
     }
     switch (converter.Failed()) {
     case Failure::kFunctionFailed:
-    case Failure::kStrangeResult: throw CallFailed(converter.Reason(call.value));
+    case Failure::kStrangeResult: throw RunError::Failed(converter.Reason(call.value));
     case Failure::kNotADate:
-        throw UsageError(ShownValue(call.value) + ": not a date (" + format.Described() + " or Date(y, m, d))");
+        throw RunError::Usage(ShownValue(call.value) + ": not a date (" + format.Described() + " or Date(y, m, d))");
     case Failure::kNone:
     case Failure::kNulByte:
     case Failure::kNoSuchDate: break;
     }
-    throw UsageError(converter.Reason(call.value));
+    throw RunError::Usage(converter.Reason(call.value));
 }
 
 }  // namespace ombrel::ufhost

@@ -20,13 +20,13 @@ struct FormulaCall {
     double number;  // times 100
 };
 
-// Throws UsageError for an unknown function, one of another kind, a wrong
+// Throws RunError::Usage for an unknown function, one of another kind, a wrong
 // number or kind of arguments, or a malformed literal.
 FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format);
 
 // The result as text, through the same conversion as map: a Date that does
-// not move comes back as it was written. Throws UsageError for a value that
-// is no date, CallFailed with the module's error text.
+// not move comes back as it was written. Throws RunError::Usage for a value that
+// is no date, RunError::Failed with the module's error text.
 std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format);
 
 }  // namespace ombrel::ufhost

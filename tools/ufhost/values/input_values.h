@@ -34,11 +34,7 @@ struct InputOptions {
     std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
 };
 
-// The delimiter the options give, once they are found to go together;
-// UsageError when they do not.
-char CheckInputOptions(const InputOptions& options);
-
-// Every input, opened before anything is read or written: UsageError for
+// Every input, opened before anything is read or written: RunError::Usage for
 // one that cannot be.
 std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options);
 

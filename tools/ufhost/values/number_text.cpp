@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/values/text_characters.h"
 
 namespace ombrel::ufhost {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view word) {

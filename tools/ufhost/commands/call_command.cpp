@@ -1,0 +1,46 @@
+#include "tools/ufhost/commands/call_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/module_run.h"
+#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/values/formula_call.h"
+
+namespace ombrel::ufhost {
+
+namespace {
+
+class CallCommand final : public Command {
+public:
+    explicit CallCommand(CLI::App* app) : Command(app) {
+        app->add_option("expression", expression_,
+                        "NAME(ARGUMENT, NUMBER): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a "
+                        "String in double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, "
+                        "inf or nan")
+            ->required();
+    }
+
+    int Run(const GlobalOptions& global) override {
+        const DateFormat format = DateFormatOption(global);
+        return RunWithModule(global, [&](const ModuleSession& session) {
+            const FormulaCall call = ParseFormulaCall(expression_, session, format);
+            Write(stdout, Evaluate(call, session, format) + "\n");
+            return kExitSuccess;
+        });
+    }
+
+private:
+    std::string expression_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddCallCommand(CLI::App& app, GlobalOptions& global) {
+    CLI::App* const command = app.add_subcommand("call", "Call one function: ufhost call 'DateTo2000(1950-06-15, 50)'");
+    AddGlobalOptions(*command, global, kModuleOption | kDateFormatOption);
+    return std::make_unique<CallCommand>(command);
+}
+
+}  // namespace ombrel::ufhost

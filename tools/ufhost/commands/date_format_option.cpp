@@ -1,0 +1,16 @@
+#include "tools/ufhost/commands/date_format_option.h"
+
+#include <string>
+
+#include "tools/ufhost/io/run_error.h"
+
+namespace ombrel::ufhost {
+
+DateFormat DateFormatOption(const GlobalOptions& global) {
+    std::string why;
+    auto format = DateFormat::Compile(global.dateFormat, why);
+    if (!format) throw RunError::Usage(why);
+    return std::move(*format);
+}
+
+}  // namespace ombrel::ufhost

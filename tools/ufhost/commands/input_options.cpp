@@ -1,0 +1,50 @@
+#include "tools/ufhost/commands/input_options.h"
+
+#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/values/number_option.h"
+
+namespace ombrel::ufhost {
+
+void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string& headerMeaning) {
+    CLI::App& command = command_;
+    InputOptions& options = options_;
+    command.add_option("files", options.files, "The inputs, read in turn; - for standard input (default: standard input)");
+    command.add_option("-c,--column", column_, columnMeaning)->type_name("N|NAME");
+    delimiter_ =
+        command.add_option("-d,--delimiter", options.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
+            ->type_name("C");
+    command.add_flag("-H,--header", options.header, headerMeaning);
+    command.add_option("--field-limit", fieldLimit_,
+                       "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
+                       "(default: 1048576)")
+        ->type_name("BYTES");
+}
+
+void InputOptionsWiring::Take() const {
+    if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(column_);
+    options_.delimiterGiven = delimiter_->count() > 0;
+    options_.fieldLimitGiven = command_.count("--field-limit") > 0;
+    if (options_.fieldLimitGiven) {
+        constexpr NumberRange kBytes{1, 2147483647, "a number of bytes"};
+        options_.quotedFieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
+    }
+}
+
+char CheckInputOptions(const InputOptions& options) {
+    // A tab may be given as itself or as \t.
+    const std::string delimiter = options.delimiter == "\\t" ? "\t" : options.delimiter;
+    if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
+        throw RunError::Usage("--delimiter takes one character other than a quote, CR or LF");
+    }
+    if (!options.column.Chosen() && (options.header || options.delimiterGiven || options.fieldLimitGiven)) {
+        const char* const option = options.header ? "--header" : options.delimiterGiven ? "--delimiter" : "--field-limit";
+        throw RunError::Usage(std::string(option) + " goes with --column");
+    }
+    if (!options.column.name.empty() && !options.header) {
+        throw RunError::Usage("--column " + options.column.name + " names a column, which needs --header");
+    }
+    if (options.quotedFieldLimit == 0) throw RunError::Usage("--field-limit takes a number of bytes from 1");
+    return delimiter[0];
+}
+
+}  // namespace ombrel::ufhost

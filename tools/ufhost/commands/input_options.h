@@ -1,0 +1,38 @@
+// The options of the commands that read values (map and scan): the inputs,
+// the CSV column and how CSV records are read. Each command adds them with
+// its own words for what the column and the header mean to it.
+#pragma once
+
+#include <string>
+
+#include "tools/ufhost/commands/command.h"
+#include "tools/ufhost/values/input_values.h"
+
+namespace ombrel::ufhost {
+
+class InputOptionsWiring {
+public:
+    InputOptionsWiring(CLI::App& command, InputOptions& options) : command_(command), options_(options) {}
+
+    // Adds the options to the command, to be read into the options struct:
+    // after the command's own arguments, since the inputs come last.
+    void Add(const std::string& columnMeaning, const std::string& headerMeaning);
+
+    // Once the command line is parsed: the options as given into the
+    // options struct; RunError::Usage for a value that cannot be read.
+    // CheckInputOptions then says whether they go together.
+    void Take() const;
+
+private:
+    CLI::App& command_;
+    InputOptions& options_;
+    std::string column_;
+    std::string fieldLimit_;
+    CLI::Option* delimiter_ = nullptr;
+};
+
+// The delimiter that the options give, once they are found to go together;
+// RunError::Usage when they do not.
+char CheckInputOptions(const InputOptions& options);
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,60 @@
+#include "tools/ufhost/commands/module_run.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/hostside/module_path.h"
+#include "tools/ufhost/io/run_error.h"
+
+namespace ombrel::ufhost {
+
+namespace {
+
+// The job id announced around each run.
+constexpr std::uint32_t kJobId = 1;
+
+// The module to load: the one beside this program unless one is named. A
+// bare name that is a file in the current folder means that file, as a
+// user who names it expects; the loader alone would search its own path.
+std::string ModuleToLoad(const GlobalOptions& global) {
+    if (!global.moduleGiven) return hostside::ModuleBesideThisProgram();
+    const std::string& named = global.module;
+    if (named.empty()) throw RunError::Usage("--module names no file");
+    const bool bare = named.find('/') == std::string::npos && named.find('\\') == std::string::npos;
+    struct stat status {};
+    if (bare && stat(named.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+#if defined(_WIN32)
+        return ".\\" + named;
+#else
+        return "./" + named;
+#endif
+    }
+    return named;
+}
+
+}  // namespace
+
+int RunWithModule(const GlobalOptions& global, const std::function<int(const ModuleSession&)>& work) {
+    std::optional<ModuleSession> session;
+    try {
+        session.emplace(ModuleToLoad(global));
+    } catch (const RunError& error) {
+        if (global.moduleGiven) throw;
+        throw RunError(error.Status(), std::string(error.what()) + "; name the module with --module PATH");
+    }
+    session->BeginJob(kJobId);
+    int status = 0;
+    try {
+        status = work(*session);
+    } catch (...) {
+        session->EndJob(kJobId);
+        throw;
+    }
+    session->EndJob(kJobId);
+    return status;
+}
+
+}  // namespace ombrel::ufhost
