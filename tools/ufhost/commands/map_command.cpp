@@ -22,12 +22,12 @@ namespace ombrel::ufhost {
 
 namespace {
 
-// The sum of the inputs' sizes, or -1 when one is not known.
-std::int64_t TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
+// The sum of the inputs' sizes, where each is known.
+std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
     std::int64_t total = 0;
     for (const auto& input : inputs) {
-        if (input->Size() < 0) return -1;
-        total += input->Size();
+        if (!input->Size()) return std::nullopt;
+        total += *input->Size();
     }
     return total;
 }
@@ -36,7 +36,7 @@ std::int64_t TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
 // writing, the counts and the failure log.
 struct MapRun {
     MapRun(const ModuleSession& session, const CatalogueFunction& function, double number, const MapOptions& options,
-           const DateFormat& format, std::int64_t totalBytes, std::FILE* output, std::FILE* errors)
+           const DateFormat& format, std::optional<std::int64_t> totalBytes, std::FILE* output, std::FILE* errors)
         : converter(session, function, number, format),
           writer(output, IsTerminal(output), options.output.empty() ? "<stdout>" : options.output),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
@@ -59,28 +59,8 @@ struct MapRun {
     std::int64_t bytesBefore = 0;  // of the inputs done
 };
 
-// One input, read as it arrives.
-struct MapInput {
-    MapInput(MapRun& run, const InputFile& file)
-        : source(file.Descriptor()),
-          // A reader of our output waits for it while we wait for input:
-          // hand over what is done first.
-          reader(source,
-                 [&run, this] {
-                     if (run.writer.Pending()) run.writer.Flush();
-                     run.progress.Tick(run.counts.units, run.bytesBefore + reader.Consumed());
-                 }),
-          name(file.Name()) {}
-
-    std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
-
-    DescriptorSource source;
-    LineReader reader;
-    std::string name;
-};
-
 // Whole lines: each line's text, its ending not part of it, is the value.
-void MapLines(MapRun& run, MapInput& input) {
+void MapLines(MapRun& run, InputReading& input) {
     std::string_view line;
     std::string_view ending;
     // A stop is looked at before the next line is taken, so that every
@@ -153,13 +133,18 @@ struct ColumnMapper {
     }
 
     MapRun& run;
-    MapInput& input;
+    InputReading& input;
     std::string rewritten;
 };
 
-InputEnd MapOneInput(MapRun& run, const InputFile& file, const MapOptions& options, char delimiter) {
-    MapInput input(run, file);
-    const InputEnd end = ReadInput(
+InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& options, char delimiter) {
+    // A reader of our output waits for it while we wait for input: hand
+    // over what is done first.
+    InputReading input(file, [&run](const LineReader& reader) {
+        if (run.writer.Pending()) run.writer.Flush();
+        run.progress.Tick(run.counts.units, run.bytesBefore + reader.Consumed());
+    });
+    const InputRead read = ReadInput(
         file, input.reader,
         [&] {
             if (options.column.Chosen()) {
@@ -175,7 +160,7 @@ InputEnd MapOneInput(MapRun& run, const InputFile& file, const MapOptions& optio
             run.progress.Message(text);
         });
     run.bytesBefore += input.reader.Consumed();
-    return end;
+    return read;
 }
 
 }  // namespace

@@ -22,16 +22,6 @@ namespace {
 // not say how wide it is.
 constexpr int kDefaultWidth = 80;
 
-struct ScanInput {
-    explicit ScanInput(const InputFile& file) : source(file.Descriptor()), reader(source, {}), name(file.Name()) {}
-
-    std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
-
-    DescriptorSource source;
-    LineReader reader;
-    std::string name;
-};
-
 template <typename Where>
 void Count(YearTally& tally, const ValueYear& year, const Where& where) {
     switch (year.kind) {
@@ -41,7 +31,7 @@ void Count(YearTally& tally, const ValueYear& year, const Where& where) {
     }
 }
 
-void ScanLines(YearTally& tally, ScanInput& input, const ScanOptions& options, const DateFormat& format) {
+void ScanLines(YearTally& tally, InputReading& input, const ScanOptions& options, const DateFormat& format) {
     std::string_view line;
     std::string_view ending;
     // A line cut short by a failed read is no whole value, and not counted.
@@ -72,7 +62,7 @@ struct ColumnScanner {
     }
 
     YearTally& tally;
-    const ScanInput& input;
+    const InputReading& input;
     const ScanOptions& options;
     const DateFormat& format;
 };
@@ -95,7 +85,7 @@ int RunScan(const ScanOptions& options, const DateFormat& format, std::FILE* out
     const auto inputs = OpenInputs(options);
     YearTally tally;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
-        ScanInput input(file);
+        InputReading input(file);
         return ReadInput(
             file, input.reader,
             [&] {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ombrel::ufhost {
@@ -21,14 +22,14 @@ public:
     int Descriptor() const { return descriptor_; }
     // As messages name it: the path as given, or "<stdin>".
     const std::string& Name() const { return name_; }
-    // Bytes, or -1 when not known (not a regular file).
-    std::int64_t Size() const { return size_; }
+    // Bytes, where they are known (a regular file).
+    std::optional<std::int64_t> Size() const { return size_; }
 
 private:
     std::string name_;
     int descriptor_ = -1;
     bool owned_ = false;
-    std::int64_t size_ = -1;
+    std::optional<std::int64_t> size_;
 };
 
 }  // namespace ombrel::ufhost

@@ -8,7 +8,8 @@
 
 namespace ombrel::ufhost {
 
-Progress::Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet, const char* units)
+Progress::Progress(std::FILE* errors, std::FILE* output, std::optional<std::int64_t> totalBytes, bool quiet,
+                   const char* units)
     : errors_(errors),
       terminal_(!quiet && IsTerminal(errors) && !SameTerminal(errors, output) ? errors : nullptr),
       totalBytes_(totalBytes),
@@ -50,9 +51,9 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     const std::string rate = WithSeparators(static_cast<std::int64_t>(static_cast<double>(lines) / seconds));
     char text[160];
     const int length =
-        totalBytes_ > 0
+        totalBytes_.value_or(0) > 0
             ? std::snprintf(text, sizeof text, "ufhost: %s %s, %s %s/s, %.0f%%", count.c_str(), units_, rate.c_str(),
-                            units_, 100.0 * static_cast<double>(bytes) / static_cast<double>(totalBytes_))
+                            units_, 100.0 * static_cast<double>(bytes) / static_cast<double>(*totalBytes_))
             : std::snprintf(text, sizeof text, "ufhost: %s %s, %s %s/s", count.c_str(), units_, rate.c_str(), units_);
     if (length <= 0) return;
     const std::size_t width = std::min(static_cast<std::size_t>(length), sizeof text - 1);

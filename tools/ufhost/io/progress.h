@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "tools/ufhost/io/terminal.h"
@@ -25,7 +26,9 @@ struct MapCounts {
 class Progress {
 public:
     // `units` names what is counted: "lines" or "records".
-    Progress(std::FILE* errors, std::FILE* output, std::int64_t totalBytes, bool quiet, const char* units);
+    // `totalBytes`, where known, gives the share done.
+    Progress(std::FILE* errors, std::FILE* output, std::optional<std::int64_t> totalBytes, bool quiet,
+             const char* units);
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     ~Progress() { RestoreTerminal(codes_); }
@@ -55,7 +58,7 @@ private:
     using Clock = std::chrono::steady_clock;
     std::FILE* errors_;
     std::FILE* terminal_;  // errors_ where progress is shown, else null
-    std::int64_t totalBytes_;
+    std::optional<std::int64_t> totalBytes_;
     const char* units_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastShown_ = start_;

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "tools/ufhost/io/input_file.h"
 #include "tools/ufhost/io/line_stream.h"
 #include "tools/ufhost/io/output.h"
+#include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/io/stop_request.h"
 
 namespace ombrel::ufhost {
@@ -108,57 +111,79 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
     }
 }
 
-// How one input ended: read to its end, or not.
-enum class InputEnd { kRead, kStopped, kOutOfMemory, kReadFailed, kUnreadable };
+// One input as a command reads it, and how messages name its lines.
+struct InputReading {
+    // `beforeWaiting(reader)` runs before any read that would wait for more
+    // input; none runs for an empty one.
+    explicit InputReading(const InputFile& file, std::function<void(const LineReader&)> beforeWaiting = {})
+        : source(file.Descriptor()),
+          reader(source, beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
+                                       : std::function<void()>()),
+          name(file.Name()) {}
+    InputReading(const InputReading&) = delete;
+    InputReading& operator=(const InputReading&) = delete;
+    ~InputReading() = default;
+
+    // "NAME:LINE", as every message about a line begins.
+    std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
+
+    DescriptorSource source;
+    LineReader reader;
+    std::string name;
+};
+
+// How reading one input went, in exit statuses: 0 read to its end, 1 its
+// reading failed on the way, 2 it could not be read at all. A stop (a
+// signal, memory running out) ends the run: no further input is read.
+struct InputRead {
+    int status = kExitSuccess;
+    bool endsRun = false;
+};
 
 // Reads one input with `read()`, which takes its values from `reader`, and
-// says how that ended; a reading that did not reach the end is told to
+// says how that went; a reading that did not reach the end is told to
 // `say(text)` in words, with the input's name.
 template <typename Read, typename Say>
-InputEnd ReadInput(const InputFile& file, const LineReader& reader, Read read, Say say) {
+InputRead ReadInput(const InputFile& file, const LineReader& reader, Read read, Say say) {
     try {
         read();
     } catch (const std::bad_alloc&) {
         say(file.Name() + ": out of memory on line " + std::to_string(reader.LinesTaken() + 1));
-        return InputEnd::kOutOfMemory;
+        return {kExitFailed, true};
     }
     if (StopRequested() != 0) {
         say(file.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
             std::to_string(reader.WholeLines()));
-        return InputEnd::kStopped;
+        return {kExitFailed, true};
     }
     if (reader.ReadError() != 0) {
         say(file.Name() + ": cannot read: " + SystemReason(reader.ReadError()));
         // An input that gives not one byte cannot be read at all (under
         // Wine a closed standard input opens, and fails its first read):
         // that is the command line's fault, as a file that cannot be opened.
-        return reader.Consumed() == 0 ? InputEnd::kUnreadable : InputEnd::kReadFailed;
+        return {reader.Consumed() == 0 ? kExitUsage : kExitFailed, false};
     }
-    return InputEnd::kRead;
+    return {};
 }
 
 // What reading every input in turn came to.
 struct InputsRead {
-    int status = 0;         // 0; 1 when an input's reading failed on the way; 2 when one could not be read at all
-    bool complete = true;   // every input read to its end
+    int status = kExitSuccess;  // the worst of the inputs'
+    bool complete = true;       // every input read to its end
 };
 
-// Reads each input with `readOne(file)`, which gives its InputEnd: as cat
+// Reads each input with `readOne(file)`, which gives its InputRead: as cat
 // does, a failed input does not keep the others from being read, but a stop
-// (a signal, memory running out) ends the run there.
+// ends the run there.
 template <typename ReadOne>
 InputsRead ReadEachInput(const std::vector<std::unique_ptr<InputFile>>& inputs, ReadOne readOne) {
     InputsRead result;
     for (const auto& input : inputs) {
-        const InputEnd end = readOne(*input);
-        if (end == InputEnd::kRead) continue;
+        const InputRead read = readOne(*input);
+        if (read.status == kExitSuccess) continue;
         result.complete = false;
-        if (end == InputEnd::kStopped || end == InputEnd::kOutOfMemory) {
-            result.status = 1;
-            break;
-        }
-        const int status = end == InputEnd::kUnreadable ? 2 : 1;
-        if (status > result.status) result.status = status;
+        result.status = std::max(result.status, read.status);
+        if (read.endsRun) break;
     }
     return result;
 }
