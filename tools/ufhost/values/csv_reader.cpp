@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "tools/ufhost/values/byte_order_mark.h"
+
 namespace ombrel::ufhost {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The first `c` in text from `at`, or the text's size.
 std::size_t Find(std::string_view text, std::size_t at, char c) {
@@ -121,7 +121,7 @@ bool CsvReader::Next(CsvRecord& record) {
     record.firstLine = number;
     record.quoteLine = 0;
     // A byte-order mark before the first record is no part of its first field.
-    record.fieldsBegin = first_ && text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    record.fieldsBegin = first_ ? ByteOrderMarkLength(text) : 0;
     first_ = false;
     Scan scan;
     scan.at = record.fieldsBegin;

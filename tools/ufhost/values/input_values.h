@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/ufhost/values/byte_order_mark.h"
 #include "tools/ufhost/values/column_choice.h"
 #include "tools/ufhost/values/csv_reader.h"
 #include "tools/ufhost/io/input_file.h"
@@ -44,8 +45,7 @@ std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options);
 // How many bytes of a line's start are no part of its value: a UTF-8
 // byte-order mark that starts the input.
 inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumber) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    return lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    return lineNumber == 1 ? ByteOrderMarkLength(line) : 0;
 }
 
 // The chosen field of each CSV record, handed to `handler` record by record,
