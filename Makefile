@@ -20,6 +20,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 .PHONY: all check fuzz bench packages clean $(BUILDS) $(TESTS) test-whole-range test-fuzz test-static
 
 all: $(addprefix build-,$(PRESETS))
+	@echo "== make: the products into dist/, and the release archive checked"
 	cmake --install build/linux-x64 --prefix dist/linux-x64
 	cmake --install build/linux-x86 --prefix dist/linux-x86
 	cmake --install build/windows-x86 --prefix dist
@@ -40,29 +41,36 @@ all: $(addprefix build-,$(PRESETS))
 check: all test-static test-fuzz test-whole-range $(TESTS)
 
 packages:
+	@echo "== make: Debian packages that the builds and tests need"
 	@scripts/install-packages
 
 $(BUILDS): build-%: packages
+	@echo "== make: build $*"
 	cmake --preset $* >/dev/null
 	cmake --build --preset $*
 
 test-linux-x64 test-linux-x86 test-linux-x64-sanitize: test-%: build-%
-	ctest --preset $* -j$(JOBS)
+	@echo "== make check: the tests of $*"
+	tests/run-ctest --preset $* -j$(JOBS)
 
 test-windows-x86: build-windows-x86
-	$(WINE) ctest --preset windows-x86 -j$(JOBS)
+	@echo "== make check: the tests of windows-x86, under Wine"
+	$(WINE) tests/run-ctest --preset windows-x86 -j$(JOBS)
 
 # Every 32-bit day number on all three builds; the digests must agree.
 test-whole-range: $(addprefix build-,$(PRESETS))
+	@echo "== make check: every 32-bit day number on all three builds"
 	$(WINE) tests/whole_range/run-whole-range $(addprefix build/,$(PRESETS))
 
 # Each fuzz target's corpus replayed, then a minute of fuzzing each.
 test-fuzz: build-$(FUZZ)
-	ctest --preset $(FUZZ) -j$(JOBS)
+	@echo "== make check: the fuzz targets' corpora, then a minute of fuzzing each"
+	tests/run-ctest --preset $(FUZZ) -j$(JOBS)
 	tests/fuzz/run-fuzzers build/$(FUZZ) 60
 
 # clang-tidy and cppcheck over the library and tools.
 test-static: build-linux-x64
+	@echo "== make check: clang-tidy and cppcheck"
 	tests/static/run-static-checks build/linux-x64
 
 # Ten minutes of fuzzing each.
