@@ -212,7 +212,7 @@ TEST_F(MapRewrite, CsvFieldsChangeOnlyWhereAYearMoves) {
     MapOptions options;
     options.function = "DateTo2000";
     options.number = "50";
-    options.column.number = 2;
+    options.column.columns = {ColumnSpec{2, {}, {}, {}}};
     int status = 0;
     EXPECT_TRUE(Map(input, options, status) == expected);
 }
@@ -259,7 +259,7 @@ TEST_F(MapRewrite, EachSpellingAsWrittenOut) {
         EXPECT_EQ(Map(std::string(spelling.in) + "\n", options, status, *format), std::string(spelling.out) + "\n")
             << spelling.in;
         // The same value as a CSV field, quoted and not.
-        options.column.number = 2;
+        options.column.columns = {ColumnSpec{2, {}, {}, {}}};
         EXPECT_EQ(Map("x," + std::string(spelling.in) + ",y\n", options, status, *format),
                   "x," + std::string(spelling.out) + ",y\n")
             << spelling.in;

@@ -7,6 +7,7 @@
 #include "tools/ufhost/commands/module_run.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/values/formula_call.h"
+#include "tools/ufhost/values/year_like_number.h"
 
 namespace ombrel::ufhost {
 
@@ -26,6 +27,9 @@ public:
         const DateFormat format = DateFormatOption(global);
         return RunWithModule(global, [&](const ModuleSession& session) {
             const FormulaCall call = ParseFormulaCall(expression_, session, format);
+            // The host passes any Number, and so does call; but one that
+            // reads as a year is most likely a mistake, and is named.
+            if (const auto year = YearLikeNumber(call.number, call.numberText)) Report(stderr, "warning: " + *year);
             Write(stdout, Evaluate(call, session, format) + "\n");
             return kExitSuccess;
         });

@@ -13,4 +13,12 @@ DateFormat DateFormatOption(const GlobalOptions& global) {
     return std::move(*format);
 }
 
+DateFormat ColumnFormat(const ColumnSpec& column, const DateFormat& command) {
+    if (column.formats.empty()) return command;
+    std::string why;
+    auto format = DateFormat::Compile(column.formats.front(), why);
+    if (!format) throw RunError::Usage(column.Shown() + ": " + why);
+    return std::move(*format);
+}
+
 }  // namespace ombrel::ufhost

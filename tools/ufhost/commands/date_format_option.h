@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/ufhost/commands/command.h"
+#include "tools/ufhost/values/column_choice.h"
 #include "tools/ufhost/values/date_text.h"
 
 namespace ombrel::ufhost {
@@ -9,5 +10,10 @@ namespace ombrel::ufhost {
 // The format that --date-format gives; RunError::Usage for one that cannot
 // be compiled, with the reason.
 DateFormat DateFormatOption(const GlobalOptions& global);
+
+// A column's date format: its own, from -c NAME=FORMAT, or else the
+// command's; RunError::Usage naming the column for one that cannot be
+// compiled.
+DateFormat ColumnFormat(const ColumnSpec& column, const DateFormat& command);
 
 }  // namespace ombrel::ufhost

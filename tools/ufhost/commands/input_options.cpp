@@ -9,7 +9,7 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
     CLI::App& command = command_;
     InputOptions& options = options_;
     command.add_option("files", options.files, "The inputs, read in turn; - for standard input (default: standard input)");
-    command.add_option("-c,--column", column_, columnMeaning)->type_name("N|NAME");
+    command.add_option("-c,--column", columns_, columnMeaning)->type_name("COLUMNS")->allow_extra_args(false);
     delimiter_ =
         command.add_option("-d,--delimiter", options.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
             ->type_name("C");
@@ -21,7 +21,7 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
 }
 
 void InputOptionsWiring::Take() const {
-    if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(column_);
+    if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(columns_);
     options_.delimiterGiven = delimiter_->count() > 0;
     options_.fieldLimitGiven = command_.count("--field-limit") > 0;
     if (options_.fieldLimitGiven) {
@@ -40,8 +40,8 @@ char CheckInputOptions(const InputOptions& options) {
         const char* const option = options.header ? "--header" : options.delimiterGiven ? "--delimiter" : "--field-limit";
         throw RunError::Usage(std::string(option) + " goes with --column");
     }
-    if (!options.column.name.empty() && !options.header) {
-        throw RunError::Usage("--column " + options.column.name + " names a column, which needs --header");
+    if (const ColumnSpec* named = options.column.FirstNamed(); named != nullptr && !options.header) {
+        throw RunError::Usage("--column " + named->name + " names a column, which needs --header");
     }
     if (options.quotedFieldLimit == 0) throw RunError::Usage("--field-limit takes a number of bytes from 1");
     return delimiter[0];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/ufhost/commands/command.h"
 #include "tools/ufhost/values/input_values.h"
@@ -26,7 +27,7 @@ public:
 private:
     CLI::App& command_;
     InputOptions& options_;
-    std::string column_;
+    std::vector<std::string> columns_;
     std::string fieldLimit_;
     CLI::Option* delimiter_ = nullptr;
 };

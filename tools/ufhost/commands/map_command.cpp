@@ -17,6 +17,7 @@
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/values/year_like_number.h"
 
 namespace ombrel::ufhost {
 
@@ -32,13 +33,21 @@ std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFil
     return total;
 }
 
-// What a run needs across its inputs, set up once: the function, the
+// One column's conversion, or the whole line's: its date formats, its
+// Number and the converter that calls the function with them.
+struct Conversion {
+    Conversion(const ModuleSession& session, const CatalogueFunction& function, double number, DateFormat format)
+        : format(std::move(format)), converter(session, function, number, this->format) {}
+
+    DateFormat format;
+    ValueConverter converter;
+};
+
+// What a run needs across its inputs, set up once: the conversions, the
 // writing, the counts and the failure log.
 struct MapRun {
-    MapRun(const ModuleSession& session, const CatalogueFunction& function, double number, const MapOptions& options,
-           const DateFormat& format, std::optional<std::int64_t> totalBytes, std::FILE* output, std::FILE* errors)
-        : converter(session, function, number, format),
-          writer(output, IsTerminal(output), options.output.empty() ? "<stdout>" : options.output),
+    MapRun(const MapOptions& options, std::optional<std::int64_t> totalBytes, std::FILE* output, std::FILE* errors)
+        : writer(output, IsTerminal(output), options.output.empty() ? "<stdout>" : options.output),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
           log(progress, options.maxErrors) {}
 
@@ -51,7 +60,8 @@ struct MapRun {
         }
     }
 
-    ValueConverter converter;
+    // One for each column chosen, in the order chosen; for whole lines one.
+    std::vector<std::unique_ptr<Conversion>> conversions;
     BlockWriter writer;
     Progress progress;
     FailureLog log;
@@ -77,24 +87,30 @@ void MapLines(MapRun& run, InputReading& input) {
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
-        const Outcome outcome = run.converter.Convert(value, true, input.reader.HoldsNul());
+        ValueConverter& converter = run.conversions.front()->converter;
+        const Outcome outcome = converter.Convert(value, true, input.reader.HoldsNul());
         run.Count(outcome);
         if (outcome != Outcome::kMoved) {
             run.writer.Line(line, ending);
             if (outcome == Outcome::kFailed) {
-                run.log.Failed(input.Where(number), [&] { return run.converter.Reason(value); });
+                run.log.Failed(input.Where(number), [&] { return converter.Reason(value); });
             }
             continue;
         }
         run.writer.Put(line.substr(0, mark));
-        run.writer.Line(run.converter.Moved(), ending);
+        run.writer.Line(converter.Moved(), ending);
     }
 }
 
-// CSV records: only the chosen field is the value, and only its bytes can
+// CSV records: only the chosen fields are values, and only their bytes can
 // change; every other byte (other fields, quotes, the byte-order mark, the
-// endings) is written as it came.
+// endings) is written as it came. A record's outcome is its values': failed
+// when one failed (the others still move), else moved when one moved, else
+// empty when all are, else unchanged. One message tells of all its failures.
 struct ColumnMapper {
+    ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options)
+        : run(run), input(input), columns(options.column.columns), edits(columns.size()) {}
+
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
         run.writer.Flush();
         throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
@@ -115,25 +131,82 @@ struct ColumnMapper {
         run.writer.Line(record.text, record.ending);
     }
     void Cut(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
-    void Value(const CsvRecord& record, const CsvField& field, const std::string& value) {
-        const Outcome outcome = run.converter.Convert(value, true);
-        if (outcome == Outcome::kFailed) {
-            Failed(record, [&] { return run.converter.Reason(value); });
-            return;
-        }
-        run.Count(outcome);
-        if (outcome != Outcome::kMoved) {
-            run.writer.Line(record.text, record.ending);
-            return;
-        }
-        rewritten.assign(record.text.substr(0, field.begin));
-        AppendCsvField(rewritten, run.converter.Moved(), field.quoted);
-        rewritten.append(record.text.substr(field.end));
-        run.writer.Line(rewritten, record.ending);
+    void Missing(const CsvRecord& /*record*/, std::size_t index, std::size_t fields) {
+        failures.push_back({index, true, fields, {}});
     }
+    void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, const std::string& value) {
+        ValueConverter& converter = run.conversions[index]->converter;
+        switch (converter.Convert(value, true)) {
+        case Outcome::kMoved: {
+            Edit& edit = edits[moved++];
+            edit.field = field;
+            edit.text.assign(converter.Moved());
+            break;
+        }
+        case Outcome::kUnchanged: ++unchanged; break;
+        case Outcome::kEmpty: break;
+        case Outcome::kFailed: failures.push_back({index, false, 0, value}); break;
+        }
+    }
+    void EndRecord(const CsvRecord& record) {
+        run.Count(!failures.empty() ? Outcome::kFailed
+                  : moved > 0       ? Outcome::kMoved
+                  : unchanged > 0   ? Outcome::kUnchanged
+                                    : Outcome::kEmpty);
+        if (moved == 0) {
+            run.writer.Line(record.text, record.ending);
+        } else {
+            // The moved fields in the record's order, each in its place.
+            std::sort(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(moved),
+                      [](const Edit& a, const Edit& b) { return a.field.begin < b.field.begin; });
+            rewritten.clear();
+            std::size_t from = 0;
+            for (std::size_t i = 0; i < moved; ++i) {
+                rewritten.append(record.text.substr(from, edits[i].field.begin - from));
+                AppendCsvField(rewritten, edits[i].text, edits[i].field.quoted);
+                from = edits[i].field.end;
+            }
+            rewritten.append(record.text.substr(from));
+            run.writer.Line(rewritten, record.ending);
+        }
+        if (!failures.empty()) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
+        moved = 0;
+        unchanged = 0;
+        failures.clear();
+    }
+
+    // The failures of the record just read, each by its column when there
+    // are several.
+    std::string Reasons() const {
+        std::string text;
+        for (const Failure& failure : failures) {
+            if (!text.empty()) text += "; ";
+            if (columns.size() > 1) text += columns[failure.index].Shown() + ": ";
+            text += failure.missing ? "has no " + columns[failure.index].Shown() + " (it has " +
+                                          std::to_string(failure.fields) + ")"
+                                    : run.conversions[failure.index]->converter.Reason(failure.value);
+        }
+        return text;
+    }
+
+    struct Edit {
+        CsvField field;
+        std::string text;  // storage kept from record to record
+    };
+    struct Failure {
+        std::size_t index;
+        bool missing;        // the record has too few fields for it
+        std::size_t fields;  // then, how many it has
+        std::string value;   // else the value that failed
+    };
 
     MapRun& run;
     InputReading& input;
+    const std::vector<ColumnSpec>& columns;
+    std::vector<Edit> edits;  // one for each column; the first `moved` used
+    std::size_t moved = 0;
+    std::size_t unchanged = 0;
+    std::vector<Failure> failures;
     std::string rewritten;
 };
 
@@ -149,7 +222,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& opti
         [&] {
             if (options.column.Chosen()) {
                 CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
-                ColumnMapper mapper{run, input, {}};
+                ColumnMapper mapper(run, input, options);
                 ReadColumnValues(csv, options, mapper);
             } else {
                 MapLines(run, input);
@@ -163,6 +236,18 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& opti
     return read;
 }
 
+// A Number as map takes it: refused when it is none, or when it reads as a
+// year and the user has not said to take it as given. `what` names the
+// column it is for, if any.
+double MapNumber(const std::string& text, const std::string& what, bool asGiven) {
+    const auto number = ParseNumberText(text);
+    if (!number) throw RunError::Usage(what + "not a number: " + ShownValue(text));
+    if (const auto year = YearLikeNumber(*number, text); year && !asGiven) {
+        throw RunError::Usage(what + *year + "; --number-as-given takes it as it is");
+    }
+    return *number;
+}
+
 }  // namespace
 
 int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
@@ -171,14 +256,25 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     if (!ValueConverter::MapsValues(function)) {
         throw RunError::Usage("map takes a function of (Date or String, Number); " + options.function + " is not one");
     }
-    const auto number = ParseNumberText(options.number);
-    if (!number) throw RunError::Usage("not a number: " + ShownValue(options.number));
+    const double number = MapNumber(options.number, "", options.numberAsGiven);
     const char delimiter = CheckInputOptions(options);
+    // Each column's format and Number, checked before anything is read.
+    std::vector<std::unique_ptr<Conversion>> conversions;
+    if (!options.column.Chosen()) {
+        conversions.push_back(std::make_unique<Conversion>(session, function, number, format));
+    }
+    for (const ColumnSpec& column : options.column.columns) {
+        const double own = column.numberText.empty()
+                               ? number
+                               : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven);
+        conversions.push_back(std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format)));
+    }
     // Every input is opened before anything is written.
     auto inputs = OpenInputs(options);
     std::optional<OutputFile> file;
     if (!options.output.empty()) file.emplace(options.output);
-    MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output, errors);
+    MapRun run(options, TotalSize(inputs), file ? file->Stream() : output, errors);
+    run.conversions = std::move(conversions);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first. An
@@ -227,12 +323,16 @@ public:
                         "Write to FILE, which is replaced only once every input is read and all is written; FILE may "
                         "be an input")
             ->type_name("FILE");
+        app->add_flag("--number-as-given", options_.numberAsGiven,
+                      "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for "
+                      "50) and is refused");
         app->add_option("--max-errors", maxErrors_,
                         "Report at most this many failures, then their total (default: 100; 0 reports all)")
             ->type_name("N");
-        inputs_.Add("Rewrite only this field of each CSV record (RFC 4180): a number from 1, or with --header the name "
-                  "the header gives it",
-                  "Each input's first CSV record is a header and passes through untouched");
+        inputs_.Add("Rewrite only these fields of each CSV record (RFC 4180): a list of field numbers from 1 and, "
+                    "with --header, names the header gives them; after =, date formats for them (F1|F2); a column may "
+                    "end in @NUMBER, its own Number; may be given several times",
+                    "Each input's first CSV record is a header and passes through untouched");
     }
 
     int Run(const GlobalOptions& global) override {

@@ -24,6 +24,7 @@ struct MapOptions : InputOptions {
     std::string number;
     std::int64_t maxErrors = FailureLog::kDefaultMostShown;  // 0: every failure is shown
     bool quiet = false;              // no progress and no summary
+    bool numberAsGiven = false;      // a Number from 100 to 9999 is taken, not refused as a year
     std::string output;              // a file to replace once the run is done, or standard output
 };
 

@@ -56,10 +56,14 @@ struct ColumnScanner {
     }
     void Empty(const CsvRecord& /*record*/) { tally.Empty(); }
     void Cut(const CsvRecord& /*record*/) {}
-    void Value(const CsvRecord& record, const CsvField& /*field*/, const std::string& value) {
+    void Missing(const CsvRecord& record, std::size_t /*index*/, std::size_t /*fields*/) {
+        tally.Failed([&] { return input.Where(record.firstLine); });
+    }
+    void Value(const CsvRecord& record, std::size_t /*index*/, const CsvField& /*field*/, const std::string& value) {
         const ValueYear year = options.strings ? StringValueYear(value) : DateValueYear(value, format);
         Count(tally, year, [&] { return input.Where(record.firstLine); });
     }
+    void EndRecord(const CsvRecord& /*record*/) {}
 
     YearTally& tally;
     const InputReading& input;
@@ -80,8 +84,15 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
 
 }  // namespace
 
-int RunScan(const ScanOptions& options, const DateFormat& format, std::FILE* output, std::FILE* errors) {
+int RunScan(const ScanOptions& options, const DateFormat& commandFormat, std::FILE* output, std::FILE* errors) {
     const char delimiter = CheckInputOptions(options);
+    // One column's years a run: a report is about one column.
+    const auto& columns = options.column.columns;
+    if (columns.size() > 1) throw RunError::Usage("scan reads one column at a time, not " + std::to_string(columns.size()));
+    if (!columns.empty() && !columns.front().numberText.empty()) {
+        throw RunError::Usage("scan shows what every Number does: " + columns.front().Shown() + " takes no Number of its own");
+    }
+    const DateFormat format = columns.empty() ? commandFormat : ColumnFormat(columns.front(), commandFormat);
     const auto inputs = OpenInputs(options);
     YearTally tally;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
@@ -137,9 +148,9 @@ public:
         app->add_flag("--json", options_.json,
                       "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
                       "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
-        inputs_.Add("Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the name the "
-                  "header gives it",
-                  "Each input's first CSV record is a header, which holds no value");
+        inputs_.Add("Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the "
+                    "name the header gives it; after =, its date format",
+                    "Each input's first CSV record is a header, which holds no value");
     }
 
     int Run(const GlobalOptions& global) override {

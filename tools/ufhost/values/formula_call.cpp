@@ -115,7 +115,7 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     Scanner scanner(text);
     const std::string name(scanner.Identifier());
     if (name.empty()) throw RunError::Usage("a call is written NAME(ARGUMENT, ...)");
-    FormulaCall call{&session.Function(name), "", 0};
+    FormulaCall call{&session.Function(name), "", 0, ""};
     const CatalogueFunction& function = *call.function;
     if (!ValueConverter::MapsValues(function)) {
         throw RunError::Usage("ufhost calls functions of (Date or String, Number); " + name + " is not one");
@@ -136,6 +136,7 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     const auto number = ParseNumberText(word);
     if (!number) throw RunError::Usage("not a number: " + ShownValue(word));
     call.number = *number;
+    call.numberText = std::string(word);
     if (scanner.Peek() == ',') throw RunError::Usage(takes + ", not more");
     if (!scanner.Take(')')) throw RunError::Usage("expected ')' after argument 2");
     if (!scanner.AtEnd()) throw RunError::Usage("unexpected text after the call's ')'");

@@ -18,6 +18,7 @@ struct FormulaCall {
     const CatalogueFunction* function;
     std::string value;
     double number;  // times 100
+    std::string numberText;  // as written
 };
 
 // Throws RunError::Usage for an unknown function, one of another kind, a wrong

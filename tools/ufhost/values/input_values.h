@@ -48,25 +48,31 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
     return lineNumber == 1 ? ByteOrderMarkLength(line) : 0;
 }
 
-// The chosen field of each CSV record, handed to `handler` record by record,
-// until the input ends or a signal asks the run to stop:
-// - Header(record): the header record, once its name is found; when the
-//   header has no such field, NoSuchColumn(record, why) instead, which must
-//   throw;
+// The chosen fields of each CSV record, handed to `handler` record by
+// record, until the input ends or a signal asks the run to stop:
+// - Header(record): the header record, once every name is found;
+// - NoSuchColumn(record, why) instead, which must throw, when the input's
+//   first record (its header, or without one its first whole record) lacks
+//   a chosen field;
 // - Record(): before each other record;
 // - Failed(record, words): a record that holds no value to read (an open
-//   quote, text after a closing quote, too few fields); words() makes the
-//   message's text, only if it is shown;
+//   quote, text after a closing quote); words() makes the message's text,
+//   only if it is shown;
 // - Empty(record): a blank record, or one of blanks only;
 // - Cut(record): the bytes before a read failed or a signal stopped it;
-// - Value(record, field, value): the field and its value, quotes undone.
+// - for each chosen column, in the order chosen, Value(record, index, field,
+//   value): the field and its value, quotes undone, or Missing(record,
+//   index, fields) for a record of too few fields; then EndRecord(record).
 template <typename Handler>
 void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
     CsvRecord record;
     std::string value;
-    bool header = options.header;
-    // From 1; 0 until a header names it.
-    std::size_t column = options.column.name.empty() ? options.column.number : 0;
+    const std::vector<ColumnSpec>& columns = options.column.columns;
+    // Each chosen column's field, from 1: known at once by number, and by
+    // the header for a name.
+    std::vector<std::size_t> fields(columns.size());
+    std::transform(columns.begin(), columns.end(), fields.begin(), [](const ColumnSpec& c) { return c.number; });
+    bool first = true;
     // A stop is looked at before the next record is taken, so that every
     // record taken is handled.
     while (StopRequested() == 0 && csv.Next(record)) {
@@ -75,14 +81,18 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Cut(record);
             break;
         }
-        if (header) {
-            header = false;
+        const bool blank = record.fault == CsvRecord::Fault::kNone &&
+                           record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos;
+        if (first && (options.header || (record.fault == CsvRecord::Fault::kNone && !blank))) {
+            first = false;
             std::string why;
-            const std::optional<std::size_t> named = options.column.Resolve(record, why);
-            if (!named) handler.NoSuchColumn(record, why);
-            column = named.value_or(0);
-            handler.Header(record);
-            continue;
+            const auto resolved = options.column.Resolve(record, why);
+            if (!resolved) handler.NoSuchColumn(record, why);
+            fields = resolved.value_or(fields);
+            if (options.header) {
+                handler.Header(record);
+                continue;
+            }
         }
         handler.Record();
         if (record.fault == CsvRecord::Fault::kUnterminatedQuote) {
@@ -93,21 +103,22 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Failed(record, [] { return std::string("text after a quoted field's closing quote"); });
             continue;
         }
-        if (record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos) {
+        if (blank) {
             // A blank record holds no value.
             handler.Empty(record);
             continue;
         }
-        if (column == 0 || column > record.fields.size()) {
-            handler.Failed(record, [&] {
-                return "has no column " + std::to_string(column) + " (it has " +
-                       std::to_string(record.fields.size()) + ")";
-            });
-            continue;
+        for (std::size_t index = 0; index < fields.size(); ++index) {
+            const std::size_t number = fields[index];
+            if (number == 0 || number > record.fields.size()) {
+                handler.Missing(record, index, record.fields.size());
+                continue;
+            }
+            const CsvField& field = record.fields[number - 1];
+            CsvValue(record.text, field, value);
+            handler.Value(record, index, field, value);
         }
-        const CsvField& field = record.fields[column - 1];
-        CsvValue(record.text, field, value);
-        handler.Value(record, field, value);
+        handler.EndRecord(record);
     }
 }
 
