@@ -46,8 +46,10 @@ struct Conversion {
 // What a run needs across its inputs, set up once: the conversions, the
 // writing, the counts and the failure log.
 struct MapRun {
-    MapRun(const MapOptions& options, std::optional<std::int64_t> totalBytes, std::FILE* output, std::FILE* errors)
-        : writer(output, IsTerminal(output), options.output.empty() ? "<stdout>" : options.output),
+    MapRun(const std::vector<std::unique_ptr<Conversion>>& conversions, const MapOptions& options,
+           const std::string& outputName, std::optional<std::int64_t> totalBytes, std::FILE* output, std::FILE* errors)
+        : conversions(conversions),
+          writer(output, IsTerminal(output), outputName),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
           log(progress, options.maxErrors) {}
 
@@ -61,7 +63,7 @@ struct MapRun {
     }
 
     // One for each column chosen, in the order chosen; for whole lines one.
-    std::vector<std::unique_ptr<Conversion>> conversions;
+    const std::vector<std::unique_ptr<Conversion>>& conversions;
     BlockWriter writer;
     Progress progress;
     FailureLog log;
@@ -248,6 +250,69 @@ double MapNumber(const std::string& text, const std::string& what, bool asGiven)
     return *number;
 }
 
+// What --in-place needs of the command line, checked before anything is
+// read or written.
+void CheckInPlace(const MapOptions& options) {
+    if (!options.output.empty()) throw RunError::Usage("--in-place replaces each FILE: it takes no --output");
+    if (options.files.empty() || std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+        throw RunError::Usage("--in-place replaces each FILE, and standard input is none: name the files");
+    }
+    for (auto file = options.files.begin(); file != options.files.end(); ++file) {
+        if (std::find(options.files.begin(), file, *file) != file) {
+            throw RunError::Usage("--in-place names " + *file + " twice, which would convert it twice");
+        }
+    }
+    const std::string& suffix = options.backupSuffix;
+    if (suffix.find_first_of("/\\") != std::string::npos) {
+        throw RunError::Usage("--backup takes a suffix for each file's name, not a path: " + ShownValue(suffix));
+    }
+}
+
+// map --in-place: each file in turn, into a new file beside it that takes
+// its place once the file is read to its end and all is written, so that a
+// file is left either as it was or fully converted. A file whose values
+// fail is still rewritten; one that cannot be opened, read or written is
+// left as it was, and the run goes on to the next. A stop ends the run
+// there, the file being read left as it was.
+int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, const MapOptions& options, char delimiter,
+               std::FILE* errors) {
+    const char* const units = options.column.Chosen() ? "records" : "lines";
+    int status = kExitSuccess;
+    for (const std::string& name : options.files) {
+        std::optional<InputFile> opened;
+        try {
+            opened.emplace(name);
+        } catch (const RunError& error) {
+            Report(errors, error.what());
+            status = std::max(status, error.Status());
+            continue;
+        }
+        const InputFile& input = *opened;
+        try {
+            OutputFile file(name);
+            MapRun run(conversions, options, name, input.Size(), file.Stream(), errors);
+            const InputRead read = MapOneInput(run, input, options, delimiter);
+            run.writer.Flush();
+            if (read.status != kExitSuccess || StopRequested() != 0) {
+                file.Discard();
+                run.progress.Message(name + ": left as it was");
+                status = std::max(status, read.status);
+                if (StopRequested() != 0) return kExitFailed;
+                continue;
+            }
+            file.Commit(options.backupSuffix.empty() ? "" : name + options.backupSuffix);
+            run.log.Finish(run.counts, units);
+            run.progress.Finish(run.counts);
+            if (run.counts.failed > 0) status = std::max(status, kExitFailed);
+        } catch (const RunError& error) {
+            // The new file, if any, is gone with its OutputFile.
+            Report(errors, std::string(error.what()) + "; " + name + " is left as it was");
+            status = std::max(status, error.Status());
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
@@ -269,12 +334,16 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
                                : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven);
         conversions.push_back(std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format)));
     }
+    if (options.inPlace) {
+        CheckInPlace(options);
+        return MapInPlace(conversions, options, delimiter, errors);
+    }
     // Every input is opened before anything is written.
     auto inputs = OpenInputs(options);
     std::optional<OutputFile> file;
     if (!options.output.empty()) file.emplace(options.output);
-    MapRun run(options, TotalSize(inputs), file ? file->Stream() : output, errors);
-    run.conversions = std::move(conversions);
+    MapRun run(conversions, options, options.output.empty() ? "<stdout>" : options.output, TotalSize(inputs),
+               file ? file->Stream() : output, errors);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first. An
@@ -323,6 +392,12 @@ public:
                         "Write to FILE, which is replaced only once every input is read and all is written; FILE may "
                         "be an input")
             ->type_name("FILE");
+        app->add_flag("-i,--in-place", options_.inPlace,
+                      "Rewrite each FILE in place, one by one, each with its own header: a new file beside it takes "
+                      "its place once it is read and written to its end, with its mode and owner");
+        app->add_option("--backup", options_.backupSuffix,
+                        "With --in-place, keep each FILE as it was under its name with SUFFIX added")
+            ->type_name("SUFFIX");
         app->add_flag("--number-as-given", options_.numberAsGiven,
                       "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for "
                       "50) and is refused");
@@ -338,6 +413,12 @@ public:
     int Run(const GlobalOptions& global) override {
         inputs_.Take();
         if (App().count("--output") > 0 && options_.output.empty()) throw RunError::Usage("--output names no file");
+        if (App().count("--backup") > 0) {
+            if (!options_.inPlace) throw RunError::Usage("--backup goes with --in-place");
+            if (options_.backupSuffix.empty()) {
+                throw RunError::Usage("--backup takes a suffix: an empty one would name each file itself");
+            }
+        }
         if (App().count("--max-errors") > 0) {
             constexpr NumberRange kFailures{0, 9223372036854775807, "a number of failures"};
             options_.maxErrors = static_cast<std::int64_t>(NumberOption("--max-errors", maxErrors_, kFailures));

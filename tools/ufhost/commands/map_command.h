@@ -26,6 +26,8 @@ struct MapOptions : InputOptions {
     bool quiet = false;              // no progress and no summary
     bool numberAsGiven = false;      // a Number from 100 to 9999 is taken, not refused as a year
     std::string output;              // a file to replace once the run is done, or standard output
+    bool inPlace = false;            // each of the files replaced by its own output
+    std::string backupSuffix;        // with inPlace, each file kept as it was under its name and this
 };
 
 // The exit status: 0, or 1 when a value failed or reading failed on the way,

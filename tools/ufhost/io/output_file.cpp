@@ -42,6 +42,11 @@ bool Replace(const std::string& from, const std::string& to, std::string& why) {
     why = LastErrorText();
     return false;
 }
+bool Copy(const std::string& from, const std::string& to, std::string& why) {
+    if (CopyFileA(from.c_str(), to.c_str(), FALSE) != 0) return true;
+    why = LastErrorText();
+    return false;
+}
 #else
 int ProcessId() { return static_cast<int>(getpid()); }
 int CreateNew(const std::string& path) { return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666); }
@@ -49,6 +54,33 @@ std::FILE* StreamOf(int descriptor) { return fdopen(descriptor, "wb"); }
 bool Replace(const std::string& from, const std::string& to, std::string& why) {
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     why = SystemReason(errno);
+    return false;
+}
+// A second name for the file where the file system has them, else a copy
+// of its bytes.
+bool Copy(const std::string& from, const std::string& to, std::string& why) {
+    if (unlink(to.c_str()) != 0 && errno != ENOENT) {
+        why = SystemReason(errno);
+        return false;
+    }
+    if (link(from.c_str(), to.c_str()) == 0) return true;
+    const int in = open(from.c_str(), O_RDONLY);
+    const int out = in < 0 ? -1 : open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    bool copied = in >= 0 && out >= 0;
+    char buffer[1 << 16];
+    while (copied) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        copied = got > 0 && write(out, buffer, static_cast<std::size_t>(got)) == got;
+    }
+    struct stat status {};
+    if (copied && fstat(in, &status) == 0) static_cast<void>(fchmod(out, status.st_mode & 07777));
+    const int error = errno;
+    if (out >= 0 && close(out) != 0) copied = false;
+    if (in >= 0) static_cast<void>(close(in));
+    if (copied) return true;
+    why = SystemReason(error);
+    if (out >= 0) static_cast<void>(unlink(to.c_str()));
     return false;
 }
 #endif
@@ -85,8 +117,12 @@ OutputFile::OutputFile(const std::string& target) : target_(target) {
     }
     if (stream_ == nullptr) throw RunError::Usage(target + ": cannot write: " + SystemReason(EEXIST));
 #if !defined(_WIN32)
-    // A file that is replaced keeps its permissions.
-    if (stat(target_.c_str(), &status) == 0) static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
+    // A file that is replaced keeps its permissions and, where the user
+    // may give it, its owner and group.
+    if (stat(target_.c_str(), &status) == 0) {
+        static_cast<void>(fchown(fileno(stream_), status.st_uid, status.st_gid));
+        static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
+    }
 #endif
 }
 
@@ -95,7 +131,7 @@ OutputFile::~OutputFile() {
     if (!done_) static_cast<void>(std::remove(temporary_.c_str()));
 }
 
-void OutputFile::Commit() {
+void OutputFile::Commit(const std::string& backup) {
     std::FILE* const stream = stream_;
     stream_ = nullptr;
     if (std::fclose(stream) != 0) {
@@ -104,10 +140,22 @@ void OutputFile::Commit() {
         throw RunError::CannotWrite(error, target_ + " (the output so far is in " + temporary_ + ")");
     }
     std::string why;
+    if (!backup.empty() && !Copy(target_, backup, why)) {
+        done_ = true;  // what was converted stays where it is
+        throw RunError::Failed(target_ + ": left as it was: cannot keep it as " + backup + ": " + why +
+                               "; the output is in " + temporary_);
+    }
     if (!Replace(temporary_, target_, why)) {
         done_ = true;  // what was converted stays where it is
         throw RunError::Failed(target_ + ": cannot replace it with " + temporary_ + ": " + why);
     }
+    done_ = true;
+}
+
+void OutputFile::Discard() {
+    if (stream_ != nullptr) static_cast<void>(std::fclose(stream_));
+    stream_ = nullptr;
+    static_cast<void>(std::remove(temporary_.c_str()));
     done_ = true;
 }
 

@@ -23,8 +23,13 @@ public:
     const std::string& Target() const { return target_; }
     const std::string& Temporary() const { return temporary_; }
 
-    // The new file takes the target's place; RunError::CannotWrite if it cannot.
-    void Commit();
+    // The new file takes the target's place; RunError::CannotWrite if it
+    // cannot. With a `backup` name, the target as it was is kept there
+    // first (a file of that name is replaced).
+    void Commit(const std::string& backup = "");
+    // The run will not replace the target: the new file is removed, and the
+    // target stays as it was.
+    void Discard();
     // The run ended early: the new file stays, with what was converted, and
     // the target is untouched. Returns the new file's name.
     const std::string& Keep();
