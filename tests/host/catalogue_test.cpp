@@ -1,4 +1,5 @@
-// The catalogue lists: their exact texts, their order and their ends.
+// The catalogue lists: their exact texts (tests/support/expected_catalogue.txt),
+// their order and their ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +8,12 @@
 #include "functions/date_to_2000.h"
 #include "functions/dts_to_2000.h"
 #include "host/catalogue.h"
+#include "tests/support/expected_catalogue.h"
 
 namespace ombrel {
 namespace {
+
+using test_support::Expected;
 
 std::vector<std::string> Strings(const ListHeader* header) {
     std::vector<std::string> texts;
@@ -23,9 +27,11 @@ TEST(Catalogue, DefinitionsNameBothFunctionsThenEnd) {
     const ListHeader* header = UFGetFunctionDefStrings();
     ASSERT_EQ(header->tag, 6);
     const auto* entry = static_cast<const FunctionDef*>(header->first);
-    EXPECT_STREQ(entry[0].definition, "Date DateTo2000 (Date, Number)");
+    ASSERT_EQ(Expected().functions.size(), 2U);
+    ASSERT_EQ(Expected().Names(), (std::vector<std::string>{"DateTo2000", "DTSTo2000"}));
+    EXPECT_EQ(std::string(entry[0].definition), Expected().functions[0].definition);
     EXPECT_EQ(entry[0].entryPoint, &DateTo2000);
-    EXPECT_STREQ(entry[1].definition, "String DTSTo2000(String, Number)");
+    EXPECT_EQ(std::string(entry[1].definition), Expected().functions[1].definition);
     EXPECT_EQ(entry[1].entryPoint, &DTSTo2000);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(entry[i].reserved, nullptr);
@@ -37,16 +43,15 @@ TEST(Catalogue, DefinitionsNameBothFunctionsThenEnd) {
 
 TEST(Catalogue, TemplatesAndExamplesInTheSameOrder) {
     EXPECT_EQ(UFGetFunctionTemplates()->tag, 6);
-    EXPECT_EQ(Strings(UFGetFunctionTemplates()), (std::vector<std::string>{"DateTo2000 (!, )", "DTSTo2000 (!, )"}));
+    EXPECT_EQ(Strings(UFGetFunctionTemplates()), Expected().Templates());
     EXPECT_EQ(UFGetFunctionExamples()->tag, 6);
     // Each example is a tab (byte 9), then the text.
-    std::vector<std::string> texts;
-    for (const std::string& example : Strings(UFGetFunctionExamples())) {
-        EXPECT_EQ(example.empty() ? 0 : example.front(), 9) << example;
-        texts.push_back(example.empty() ? example : example.substr(1));
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"DateTo2000 (Date, Number)", "DTSTo2000 (DateTimeString, Number)"}));
+    for (const std::string& example : Expected().Examples()) EXPECT_EQ(example.substr(0, 1), "\t") << example;
+    EXPECT_EQ(Strings(UFGetFunctionExamples()), Expected().Examples());
 }
+
+// The table's version is the one the build stamps on the module.
+TEST(Catalogue, TheTablesFileVersionIsTheProjects) { EXPECT_EQ(Expected().fileVersion, OMBREL_PROJECT_VERSION); }
 
 // The host may keep what it was handed.
 TEST(Catalogue, SamePointersOnEveryCall) {

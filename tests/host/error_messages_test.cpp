@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "functions/dts_to_2000.h"
 #include "host/error_messages.h"
 #include "records/error_index.h"
+#include "tests/support/expected_catalogue.h"
 #include "tests/support/patterned_call.h"
 
 namespace ombrel {
@@ -13,8 +15,11 @@ namespace {
 
 using test_support::PatternedCall;
 
-constexpr const char* kYearFirst = "Invalid Date Time String format!! Year must appear first.";
-constexpr const char* kMissingArgumentText = "Missing argument!! The function needs both of its arguments.";
+using test_support::Expected;
+
+// The texts the table gives, in the order of the error indexes.
+const std::string& YearFirstText() { return Expected().errors.at(kYearMustAppearFirst); }
+const std::string& MissingArgumentText() { return Expected().errors.at(kMissingArgument); }
 
 TEST(ErrorRecovery, FailedDateTimeStringGivesTheYearFirstText) {
     char text[] = "Dec 31, 1950";
@@ -23,24 +28,24 @@ TEST(ErrorRecovery, FailedDateTimeStringGivesTheYearFirstText) {
     call.SetNumber(2, 5000.0);
     ASSERT_EQ(DTSTo2000(static_cast<CallBlock*>(call.Block())), -1);
     for (const std::int32_t second : {0, 1, -1, 0x7FFFFFFF, static_cast<std::int32_t>(0x80000000u)}) {
-        EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), second), kYearFirst) << second;
+        EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), second), YearFirstText().c_str()) << second;
     }
 }
 
 // The texts the host shows to the report designer, byte for byte, and no
 // more of them.
 TEST(ErrorRecovery, TextsAreFixed) {
-    ASSERT_EQ(kErrorMessageCount, 2);
-    EXPECT_STREQ(ErrorText(kYearMustAppearFirst), kYearFirst);
-    EXPECT_STREQ(ErrorText(kMissingArgument), kMissingArgumentText);
-    EXPECT_STREQ(kUnknownErrorMessage, "Unknown error!! No text is known for this error.");
+    ASSERT_EQ(kErrorMessageCount, Expected().errors.size());
+    EXPECT_STREQ(ErrorText(kYearMustAppearFirst), YearFirstText().c_str());
+    EXPECT_STREQ(ErrorText(kMissingArgument), MissingArgumentText().c_str());
+    EXPECT_STREQ(kUnknownErrorMessage, Expected().unknownError.c_str());
 }
 
 TEST(ErrorRecovery, MissingArgumentHasItsOwnText) {
     PatternedCall call(1);
     call.SetNumber(1, 5000.0);
     ASSERT_EQ(DTSTo2000(static_cast<CallBlock*>(call.Block())), -1);
-    EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0), kMissingArgumentText);
+    EXPECT_STREQ(UFErrorRecovery(static_cast<const CallBlock*>(call.Block()), 0), MissingArgumentText().c_str());
 }
 
 // Only the low 16 bits of the slot are the index; beyond the table, and
@@ -60,8 +65,8 @@ TEST(ErrorRecovery, NeverReadsOutsideTheTable) {
         const char* text;
     };
     const SlotCase kSlots[] = {
-        {{0x00, 0x00, 0x12, 0x34}, kYearFirst},
-        {{0x01, 0x00, 0xFF, 0xFF}, kMissingArgumentText},
+        {{0x00, 0x00, 0x12, 0x34}, YearFirstText().c_str()},
+        {{0x01, 0x00, 0xFF, 0xFF}, MissingArgumentText().c_str()},
         {{0x07, 0x00, 0x12, 0x34}, kUnknownErrorMessage},
         {{0x00, 0x01, 0x00, 0x00}, kUnknownErrorMessage},
         {{0x01, 0x01, 0x00, 0x00}, kUnknownErrorMessage},

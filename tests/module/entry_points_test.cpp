@@ -11,6 +11,7 @@
 #include "tools/hostside/entry_points.h"
 #include "tools/hostside/raw_bytes.h"
 #include "tests/module/built_module.h"
+#include "tests/support/expected_catalogue.h"
 #include "tests/support/patterned_call.h"
 
 namespace ombrel {
@@ -36,11 +37,15 @@ const unsigned char* FirstElement(const void* header) {
     return first;
 }
 
+// A text the module hands out, or "(null)".
+std::string Text(const char* text) { return text == nullptr ? "(null)" : text; }
+
 std::vector<std::string> StringList(const void* header) {
     return hostside::TextList(header).value_or(std::vector<std::string>{"(no valid list)"});
 }
 
 using EntryPoints = test_support::BuiltModule;
+using test_support::Expected;
 
 TEST_F(EntryPoints, AllElevenNamesAreExported) {
     const char* kNames[] = {"UFInitialize", "UFTerminate", "UFGetVersion", "UFGetFunctionDefStrings",
@@ -54,7 +59,7 @@ TEST_F(EntryPoints, AllElevenNamesAreExported) {
 }
 
 TEST_F(EntryPoints, LifecycleAndVersion) {
-    EXPECT_EQ(Find<Version>("UFGetVersion")(), 256);
+    EXPECT_EQ(Find<Version>("UFGetVersion")(), Expected().interfaceVersion);
     EXPECT_EQ(Find<NoArguments>("UFTerminate")(), 0);
     EXPECT_EQ(Find<NoArguments>("UFInitialize")(), 0);
     EXPECT_EQ(Find<NoArguments>("UFTerminate")(), 0);
@@ -63,25 +68,18 @@ TEST_F(EntryPoints, LifecycleAndVersion) {
 // Definition entries are three pointers each: text, entry point, null.
 TEST_F(EntryPoints, CatalogueReadFromBytes) {
     const unsigned char* entry = FirstElement(Find<List>("UFGetFunctionDefStrings")());
-    struct Expected {
-        const char* definition;
-        const char* exportName;
-    };
-    const Expected kEntries[] = {{"Date DateTo2000 (Date, Number)", "DateTo2000"},
-                                 {"String DTSTo2000(String, Number)", "DTSTo2000"}};
-    for (const Expected& expected : kEntries) {
-        EXPECT_STREQ(At<const char*>(entry, 0), expected.definition);
-        EXPECT_EQ(At<FormulaFunction>(entry, kPointer), Find<FormulaFunction>(expected.exportName));
+    // Each function is exported under its own name.
+    for (const test_support::ExpectedFunction& expected : Expected().functions) {
+        EXPECT_EQ(Text(At<const char*>(entry, 0)), expected.definition);
+        EXPECT_EQ(At<FormulaFunction>(entry, kPointer), Find<FormulaFunction>(expected.name.c_str()));
         EXPECT_EQ(At<const void*>(entry, 2 * kPointer), nullptr);
         entry += hostside::kDefinitionEntrySize;
     }
     for (std::size_t field = 0; field < 3; ++field) {
         EXPECT_EQ(At<const void*>(entry, field * kPointer), nullptr);
     }
-    EXPECT_EQ(StringList(Find<List>("UFGetFunctionTemplates")()),
-              (std::vector<std::string>{"DateTo2000 (!, )", "DTSTo2000 (!, )"}));
-    EXPECT_EQ(StringList(Find<List>("UFGetFunctionExamples")()),
-              (std::vector<std::string>{"\tDateTo2000 (Date, Number)", "\tDTSTo2000 (DateTimeString, Number)"}));
+    EXPECT_EQ(StringList(Find<List>("UFGetFunctionTemplates")()), Expected().Templates());
+    EXPECT_EQ(StringList(Find<List>("UFGetFunctionExamples")()), Expected().Examples());
 }
 
 // As a host runs a report: start, call through the catalogue, ask for the
@@ -103,8 +101,7 @@ TEST_F(EntryPoints, ReportJobCallingThroughTheCatalogue) {
     stringCall.SetString(1, text);
     stringCall.SetNumber(2, 5000.0);
     EXPECT_EQ(dtsTo2000(stringCall.Block()), -1);
-    EXPECT_STREQ(Find<ErrorRecovery>("UFErrorRecovery")(stringCall.Block(), 12345),
-                 "Invalid Date Time String format!! Year must appear first.");
+    EXPECT_EQ(Text(Find<ErrorRecovery>("UFErrorRecovery")(stringCall.Block(), 12345)), Expected().errors.at(0));
     Find<Job>("UFEndJob")(42);
     Find<Job>("UFEndJob")(42);
 }

@@ -7,7 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_catalogue.h"
+
 namespace {
+
+using ombrel::test_support::Expected;
+
+// The table's file version as the fixed part holds it, two 16-bit numbers
+// in each half, and as the string part spells it.
+DWORD VersionHigh() {
+    const std::vector<unsigned> parts = Expected().FileVersionParts();
+    return parts.size() == 4 ? static_cast<DWORD>(parts[0] << 16 | parts[1]) : 0xFFFFFFFFu;
+}
+DWORD VersionLow() {
+    const std::vector<unsigned> parts = Expected().FileVersionParts();
+    return parts.size() == 4 ? static_cast<DWORD>(parts[2] << 16 | parts[3]) : 0xFFFFFFFFu;
+}
+std::string VersionWithCommas() {
+    std::string text;
+    for (const unsigned part : Expected().FileVersionParts()) text += (text.empty() ? "" : ", ") + std::to_string(part);
+    return text;
+}
 
 class VersionResource : public ::testing::Test {
 protected:
@@ -44,10 +64,10 @@ protected:
 TEST_F(VersionResource, FixedPart) {
     const VS_FIXEDFILEINFO fixed = Fixed();
     EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed.dwFileVersionMS, 0x00060000u);
-    EXPECT_EQ(fixed.dwFileVersionLS, 0x00000003u);
-    EXPECT_EQ(fixed.dwProductVersionMS, 0x00060000u);
-    EXPECT_EQ(fixed.dwProductVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed.dwFileVersionMS, VersionHigh());
+    EXPECT_EQ(fixed.dwFileVersionLS, VersionLow());
+    EXPECT_EQ(fixed.dwProductVersionMS, VersionHigh());
+    EXPECT_EQ(fixed.dwProductVersionLS, VersionLow());
     EXPECT_EQ(fixed.dwFileFlags & fixed.dwFileFlagsMask, static_cast<DWORD>(VS_FF_PRERELEASE));
     EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
     EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_DLL));
@@ -57,18 +77,18 @@ TEST_F(VersionResource, FixedPart) {
 TEST_F(VersionResource, UfhostHasTheSameVersion) {
     Read("ufhost.exe");
     const VS_FIXEDFILEINFO fixed = Fixed();
-    EXPECT_EQ(fixed.dwFileVersionMS, 0x00060000u);
-    EXPECT_EQ(fixed.dwFileVersionLS, 0x00000003u);
-    EXPECT_EQ(fixed.dwProductVersionMS, 0x00060000u);
-    EXPECT_EQ(fixed.dwProductVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed.dwFileVersionMS, VersionHigh());
+    EXPECT_EQ(fixed.dwFileVersionLS, VersionLow());
+    EXPECT_EQ(fixed.dwProductVersionMS, VersionHigh());
+    EXPECT_EQ(fixed.dwProductVersionLS, VersionLow());
     EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
-    EXPECT_EQ(Value("FileVersion"), "6, 0, 0, 3");
+    EXPECT_EQ(Value("FileVersion"), VersionWithCommas());
     EXPECT_EQ(Value("OriginalFilename"), "ufhost.exe");
 }
 
 TEST_F(VersionResource, StringsAndTranslation) {
-    EXPECT_EQ(Value("FileVersion"), "6, 0, 0, 3");
-    EXPECT_EQ(Value("ProductVersion"), "6, 0, 0, 3");
+    EXPECT_EQ(Value("FileVersion"), VersionWithCommas());
+    EXPECT_EQ(Value("ProductVersion"), VersionWithCommas());
     EXPECT_EQ(Value("FileDescription"), "UFL to convert 20th century dates to 21st century dates");
     EXPECT_EQ(Value("InternalName"), "Ombrel");
     EXPECT_EQ(Value("OriginalFilename"), "Ombrel.dll");

@@ -1,13 +1,15 @@
 // Temporary files for tests that run a command into one, and their whole
-// bytes. Each is named after the running test and its own use: tmpfile()
-// names are not unique across processes under Wine, where ctest runs the
-// tests side by side.
+// bytes. Each is named after the running test and its own use, in the test
+// process's own scratch folder: tmpfile() names are not unique across
+// processes under Wine, where ctest runs the tests side by side.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace ombrel::test_support {
 
@@ -24,7 +26,7 @@ inline std::string ReadAll(std::FILE* file) {
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& use)
-        : path_(testing::TempDir() + "ombrel-" + testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+        : path_(ScratchFolder::Path() + testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
                 "-" + testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + use),
           file_(std::fopen(path_.c_str(), "w+b")) {
         EXPECT_NE(file_, nullptr) << path_;

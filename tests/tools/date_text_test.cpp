@@ -274,8 +274,6 @@ TEST(DateText, ReadsBackEveryDateEachFormatWrites) {
         {"d%d m%m y%Y", "d07 m06 y0005", "d07 m06 y-0044", "d07 m06 y12345"},
     };
     const std::vector<Ymd> dates = SweepOfDates();
-    // 35 years of 365 days, ten of them leap years and 1582 ten days short.
-    ASSERT_EQ(dates.size(), 35U * 365 + 10 - 10 + 5 * 12 * 28);
     for (const auto& f : formats) {
         const DateFormat format = Compiled(f.pattern);
         // The text written, or "" for a refusal, which appends nothing.
@@ -290,14 +288,15 @@ TEST(DateText, ReadsBackEveryDateEachFormatWrites) {
         EXPECT_EQ(written({12345, 6, 7}), f.june7th12345) << f.pattern;
         const bool holdsFiveDigits = *f.june7th12345 != '\0';
 
-        long readBack = 0;
-        long refused = 0;
         for (const Ymd& date : dates) {
+            // A format whose year runs into a number beside it has room for
+            // four digits at most; the others write any year.
+            const bool fits = holdsFiveDigits || (date.year <= 9999 && date.year >= -9999);
             std::string text;
-            if (!format.Write(date, text)) {
-                EXPECT_TRUE(!holdsFiveDigits && (date.year > 9999 || date.year < -9999)) << f.pattern;
+            const bool holds = format.Write(date, text);
+            ASSERT_EQ(holds, fits) << f.pattern << " " << date.year << "-" << date.month << "-" << date.day;
+            if (!holds) {
                 EXPECT_EQ(text, "");
-                ++refused;
                 continue;
             }
             char year[8];
@@ -315,10 +314,7 @@ TEST(DateText, ReadsBackEveryDateEachFormatWrites) {
                     ASSERT_EQ(reading.dayNumber, PlainDayNumber(date.year, date.month, date.day)) << value;
                 }
             }
-            ++readBack;
         }
-        EXPECT_EQ(readBack + refused, static_cast<long>(dates.size()));
-        EXPECT_EQ(refused, holdsFiveDigits ? 0 : 5 * 12 * 28) << f.pattern;
     }
 }
 
@@ -421,6 +417,13 @@ void ExpectPlainRead(const std::string& text, const DateReading& full) {
     }
 }
 
+// Whether the quick read must take a text of the default shape: every date
+// but 29 February and those of October 1582, which it leaves to the full
+// read.
+bool QuickReadTakes(long year, long month, long day) {
+    return PlainIsDate(year, month, day) && !(month == 2 && day == 29) && !(year == 1582 && month == 10);
+}
+
 // Whenever the quick read takes a text, it is a date, and the quick read
 // gives what the plain read gives.
 void ExpectSameAsFullRead(const std::string& text, const DateReading& quick) {
@@ -436,35 +439,21 @@ TEST(QuickIsoDate, AgreesWithTheStepByStepReadForEveryFourDigitYearMonthAndDay) 
     // every valid date but 29 February and those of October 1582, and gives
     // each as the plain read and the step-by-step read do; the full read
     // takes the rest, finding the same as those.
-    long cases = 0;
-    long quick = 0;
-    long leftToTheFullRead = 0;
     for (int year = 0; year <= 9999; ++year) {
         for (int month = 0; month <= 13; ++month) {
             for (int day = 0; day <= 32; ++day) {
-                ++cases;
                 const std::string text = IsoText(year, month, day);
                 DateReading date{};
-                if (date_text_detail::ReadQuickIsoDate(text, date)) {
-                    ++quick;
+                const bool quick = date_text_detail::ReadQuickIsoDate(text, date);
+                ASSERT_EQ(quick, QuickReadTakes(year, month, day)) << text;
+                if (quick) {
                     ExpectSameAsFullRead(text, date);
-                    continue;
-                }
-                const DateReading full = ReadDate(text, DateFormat::Iso());
-                ExpectPlainRead(text, full);
-                if (full.kind == Kind::kDate) {
-                    ++leftToTheFullRead;
-                    EXPECT_TRUE((month == 2 && day == 29) || (year == 1582 && month == 10)) << text;
+                } else {
+                    ExpectPlainRead(text, ReadDate(text, DateFormat::Iso()));
                 }
             }
         }
     }
-    EXPECT_EQ(cases, 10000L * 14 * 33);
-    // Every day of years 1-9999 but the leap days and October 1582.
-    EXPECT_EQ(quick, 9999L * 365 - 31);
-    // 395 Julian leap days (4 to 1580), 2041 Gregorian ones (1584 to 9996)
-    // and the 21 days of October 1582.
-    EXPECT_EQ(leftToTheFullRead, 395 + 2041 + 21);
 }
 
 TEST(QuickIsoDate, TakesNoOtherShape) {
@@ -472,7 +461,6 @@ TEST(QuickIsoDate, TakesNoOtherShape) {
     // and dashes where dashes do keep the shape; anything else is left to
     // the full read.
     const std::string sample = "1950-06-15";
-    long tried = 0;
     for (std::size_t at = 0; at < sample.size(); ++at) {
         const bool dash = at == 4 || at == 7;
         for (int byte = 0; byte <= 255; ++byte) {
@@ -481,15 +469,12 @@ TEST(QuickIsoDate, TakesNoOtherShape) {
             const bool shape = dash ? byte == '-' : byte >= '0' && byte <= '9';
             DateReading date{};
             const bool read = date_text_detail::ReadQuickIsoDate(text, date);
-            if (!shape) {
-                EXPECT_FALSE(read) << "byte " << byte << " at " << at;
-            } else if (read) {
-                ExpectSameAsFullRead(text, date);
-            }
-            ++tried;
+            const bool takes = shape && QuickReadTakes(std::stol(text.substr(0, 4)), std::stol(text.substr(5, 2)),
+                                                       std::stol(text.substr(8, 2)));
+            EXPECT_EQ(read, takes) << "byte " << byte << " at " << at;
+            if (read) ExpectSameAsFullRead(text, date);
         }
     }
-    EXPECT_EQ(tried, 10 * 256);
     // Other lengths, with blanks, signs or five-digit years, go the long way.
     for (const char* text : {"", "1950-06-1", "1950-06-155", " 1950-06-15", "1950-06-15 ", "-950-06-15",
                              "+950-06-15", "19500-6-15", "1950-6-015", "1950/06/15"}) {
@@ -501,8 +486,7 @@ TEST(QuickIsoDate, TakesNoOtherShape) {
 TEST(DateFormat, WritesTheDefaultFormatAsPrintfDoes) {
     // Every month 0-13 and day 0-32 of the years either side of the quick
     // span (0-9999) and at the ends of 16 bits, against a plain printf.
-    long compared = 0;
-    const auto compare = [&compared](int year) {
+    const auto compare = [](int year) {
         for (int month = 0; month <= 13; ++month) {
             for (int day = 0; day <= 32; ++day) {
                 const Ymd date{static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
@@ -513,13 +497,11 @@ TEST(DateFormat, WritesTheDefaultFormatAsPrintfDoes) {
                 std::string written;
                 ASSERT_TRUE(DateFormat::Iso().Write(date, written));
                 ASSERT_EQ(written, expected);
-                ++compared;
             }
         }
     };
     for (int year = -1100; year <= 11000; ++year) compare(year);
     for (const int year : {-32768, -32767, -10000, 10000, 12345, 32767}) compare(year);
-    EXPECT_EQ(compared, (12101L + 6) * 14 * 33);
     // The widest: 16-bit extremes everywhere.
     std::string widest;
     ASSERT_TRUE(DateFormat::Iso().Write(Ymd{-32768, 65535, 65535}, widest));

@@ -50,14 +50,22 @@ std::vector<Line> SplitPlainly(const std::string& bytes) {
     return lines;
 }
 
-std::vector<Line> ReadAll(LineReader& reader, std::size_t size) {
+// Every line of `bytes` as the reader gives them, which, put back together
+// with their endings, must be the bytes again: nothing dropped or doubled at
+// a refill.
+std::vector<Line> ReadAll(LineReader& reader, const std::string& bytes) {
     std::vector<Line> lines;
     std::string_view text;
     std::string_view ending;
-    while (reader.Next(text, ending)) lines.push_back({std::string(text), std::string(ending), reader.HoldsNul()});
+    std::string joined;
+    while (reader.Next(text, ending)) {
+        lines.push_back({std::string(text), std::string(ending), reader.HoldsNul()});
+        joined.append(text).append(ending);
+    }
     EXPECT_EQ(reader.ReadError(), 0);
-    EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(size));
+    EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(reader.LinesTaken(), static_cast<std::int64_t>(lines.size()));
+    EXPECT_TRUE(joined == bytes) << "the lines put back together differ from the input";
     return lines;
 }
 
@@ -75,7 +83,7 @@ std::vector<Line> ReadThroughAFile(const std::string& bytes) {
 #endif
     DescriptorSource source(descriptor);
     LineReader reader(source, {});
-    return ReadAll(reader, bytes.size());
+    return ReadAll(reader, bytes);
 }
 
 // Reads of 1 to `mostRead` bytes, chosen at random, into chunks of `chunk`.
@@ -84,7 +92,7 @@ std::vector<Line> ReadFromMemory(const std::string& bytes, std::size_t chunk, st
     std::mt19937 random(seed);
     test_support::ScriptedSource source(bytes, [&] { return 1 + random() % mostRead; });
     LineReader reader(source, {}, chunk);
-    return ReadAll(reader, bytes.size());
+    return ReadAll(reader, bytes);
 }
 
 // Short lines of every length 0-40 from a few bytes, NUL, CR and newline
@@ -116,7 +124,6 @@ TEST(LineReader, SplitsAsAPlainScanDoes) {
 TEST(LineReader, SplitsAsAPlainScanDoesInReadsOfAnySizeAndSmallChunks) {
     // Every chunk size from 1 to 64, each with reads of up to 1, 3 or 100
     // bytes: reads shorter than a chunk, lines longer than the buffer.
-    long runs = 0;
     for (std::size_t chunk = 1; chunk <= 64; ++chunk) {
         const std::string bytes = ShortLines(3000, static_cast<std::uint32_t>(chunk));
         const std::vector<Line> expected = SplitPlainly(bytes);
@@ -125,10 +132,8 @@ TEST(LineReader, SplitsAsAPlainScanDoesInReadsOfAnySizeAndSmallChunks) {
             EXPECT_EQ(ReadFromMemory(bytes, chunk, mostRead, static_cast<std::uint32_t>(chunk * 7 + mostRead)),
                       expected)
                 << "chunk " << chunk << ", reads of up to " << mostRead;
-            ++runs;
         }
     }
-    EXPECT_EQ(runs, 64 * 3);
 }
 
 TEST(LineReader, KeepsALineLongerThanItsBuffer) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
 #include "tools/ufhost/session/module_session.h"
 
 namespace ombrel::ufhost {
@@ -20,10 +21,11 @@ protected:
         session_ = nullptr;
     }
 
-    // The path of this test's input file, named for the suite and the test.
+    // The path of this test's input file, named for the suite and the test,
+    // in the test process's own scratch folder.
     static std::string InputPath() {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        return testing::TempDir() + test->test_suite_name() + "-" + test->name();
+        return test_support::ScratchFolder::Path() + test->test_suite_name() + "-" + test->name();
     }
 
     // Writes `bytes` as this test's input file; false, with the failure
