@@ -19,7 +19,8 @@ public:
     ~InputFile();
 
     int Descriptor() const { return descriptor_; }
-    // As messages name it: the path as given, or "<stdin>".
+    // As messages name it: the path as given, its control characters
+    // escaped (ShownName), or "<stdin>".
     const std::string& Name() const { return name_; }
     // Bytes, or -1 when not known (not a regular file).
     std::int64_t Size() const { return size_; }

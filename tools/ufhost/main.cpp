@@ -18,6 +18,7 @@
 #include "tools/hostside/module_path.h"
 #include "tools/ufhost/column_choice.h"
 #include "tools/ufhost/date_text.h"
+#include "tools/ufhost/file_system.h"
 #include "tools/ufhost/formula_call.h"
 #include "tools/ufhost/map_command.h"
 #include "tools/ufhost/module_session.h"
@@ -26,6 +27,7 @@
 #include "tools/ufhost/stop_request.h"
 #include "tools/ufhost/usage_error.h"
 #include "tools/ufhost/value_converter.h"
+#include "tools/ufhost/wide_arguments.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -80,8 +82,8 @@ std::string ModuleToLoad(const std::string& named, bool given) {
     if (!given) return hostside::ModuleBesideThisProgram();
     if (named.empty()) throw UsageError("--module names no file");
     const bool bare = named.find('/') == std::string::npos && named.find('\\') == std::string::npos;
-    struct stat status {};
-    if (bare && stat(named.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    FileStatus status {};
+    if (bare && StatusOfPath(named, status) == 0 && S_ISREG(status.st_mode)) {
 #if defined(_WIN32)
         return ".\\" + named;
 #else
@@ -372,7 +374,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace ombrel::ufhost
 
-int main(int argc, char** argv) {
+namespace {
+int Main(int argc, char** argv) {
 #if defined(_WIN32)
     // Bytes out as they came in: no "\r" added to the lines.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -388,3 +391,13 @@ int main(int argc, char** argv) {
     }
     return ombrel::ufhost::kExitCallFailed;
 }
+}  // namespace
+
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+    ombrel::ufhost::WideArguments arguments(argc, argv);
+    return Main(arguments.Count(), arguments.Values());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

@@ -10,6 +10,7 @@
 #include "tools/ufhost/output.h"
 #include "tools/ufhost/output_file.h"
 #include "tools/ufhost/progress.h"
+#include "tools/ufhost/shown_name.h"
 #include "tools/ufhost/stop_request.h"
 #include "tools/ufhost/terminal.h"
 #include "tools/ufhost/usage_error.h"
@@ -33,9 +34,10 @@ std::int64_t TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
 // writing, the counts and the failure log.
 struct MapRun {
     MapRun(const ModuleSession& session, const CatalogueFunction& function, double number, const MapOptions& options,
-           const DateFormat& format, std::int64_t totalBytes, std::FILE* output, std::FILE* errors)
+           const DateFormat& format, std::int64_t totalBytes, std::FILE* output, const std::string& outputName,
+           std::FILE* errors)
         : converter(session, function, number, format),
-          writer(output, IsTerminal(output), options.output.empty() ? "<stdout>" : options.output),
+          writer(output, IsTerminal(output), outputName),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
           log(progress, options.maxErrors) {}
 
@@ -188,9 +190,12 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     const char delimiter = CheckInputOptions(options);
     // Every input is opened before anything is written.
     auto inputs = OpenInputs(options);
+    // The output file is checked, and its new file made, before anything is
+    // read; "-o -" is standard output, as "-" is standard input.
     std::optional<OutputFile> file;
-    if (!options.output.empty()) file.emplace(options.output);
-    MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output, errors);
+    if (!options.output.empty() && options.output != "-") file.emplace(options.output);
+    MapRun run(session, function, *number, options, format, TotalSize(inputs), file ? file->Stream() : output,
+               file ? ShownName(options.output) : "<stdout>", errors);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first. An
@@ -200,7 +205,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         read = ReadEachInput(inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
         run.writer.Flush();
     } catch (const OutputFailed&) {
-        if (file) run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+        if (file) run.progress.Message(ShownName(options.output) + ": left as it was; the output so far is in " + ShownName(file->Keep()));
         throw;
     }
     // Each input is closed before the target is replaced: it may be one of them.
@@ -209,7 +214,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         if (read.complete) {
             file->Commit();
         } else {
-            run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+            run.progress.Message(ShownName(options.output) + ": left as it was; the output so far is in " + ShownName(file->Keep()));
         }
     }
     if (StopRequested() != 0) return kStoppedBySignal;

@@ -1,20 +1,16 @@
 #include "tools/ufhost/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
+#include "tools/ufhost/file_system.h"
 #include "tools/ufhost/output.h"
+#include "tools/ufhost/shown_name.h"
 #include "tools/ufhost/usage_error.h"
 
 #if defined(_WIN32)
-#include <io.h>
 #include <process.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -25,75 +21,52 @@ namespace {
 
 #if defined(_WIN32)
 int ProcessId() { return _getpid(); }
-int CreateNew(const std::string& path) {
-    return _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
 std::FILE* StreamOf(int descriptor) { return _fdopen(descriptor, "wb"); }
-// The system's own words for why the last call failed.
-std::string LastErrorText() {
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        GetLastError(), 0, text, sizeof text, nullptr);
-    std::string words(text, length);
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) words.pop_back();
-    return words.empty() ? "unknown error" : words;
-}
-bool Replace(const std::string& from, const std::string& to, std::string& why) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
-    why = LastErrorText();
-    return false;
-}
 #else
 int ProcessId() { return static_cast<int>(getpid()); }
-int CreateNew(const std::string& path) { return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666); }
 std::FILE* StreamOf(int descriptor) { return fdopen(descriptor, "wb"); }
-bool Replace(const std::string& from, const std::string& to, std::string& why) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    why = SystemReason(errno);
-    return false;
-}
 #endif
 
 }  // namespace
 
 OutputFile::OutputFile(const std::string& target) : target_(target) {
     if (target.empty()) throw UsageError("--output names no file");
+    const std::string shown = ShownName(target);
+    // A link is followed, so that the file it names is replaced (or made,
+    // when it names none yet) and the link stays.
+    target_ = FollowLinks(target);
+    if (target_.empty()) throw UsageError(shown + ": cannot write: " + SystemReason(errno));
     // Only a regular file is replaced: a folder, a device or a pipe is
-    // refused before anything is read. A link is followed, so that the file
-    // it names is replaced and the link stays.
-    struct stat status {};
-    if (stat(target.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) throw UsageError(target + ": cannot write: " + SystemReason(EISDIR));
-        if (!S_ISREG(status.st_mode)) throw UsageError(target + ": cannot write: not a regular file, which -o replaces");
-#if !defined(_WIN32)
-        char* const resolved = realpath(target.c_str(), nullptr);
-        if (resolved != nullptr) {
-            target_ = resolved;
-            std::free(resolved);
-        }
-#endif
-    }
+    // refused before anything is read.
+    const std::string why = WhyNotReplaceable(target_);
+    if (!why.empty()) throw UsageError(shown + ": cannot write: " + why);
     // Beside the target, so that the rename stays on one file system.
     for (int attempt = 0; attempt < 100 && stream_ == nullptr; ++attempt) {
         temporary_ = target_ + ".ufhost-" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
-        const int descriptor = CreateNew(temporary_);
+        const int descriptor = CreateNewFile(temporary_);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
-            throw UsageError(target + ": cannot write: " + SystemReason(errno));
+            throw UsageError(shown + ": cannot write: " + SystemReason(errno));
         }
         stream_ = StreamOf(descriptor);
-        if (stream_ == nullptr) throw UsageError(target + ": cannot write: " + SystemReason(errno));
+        if (stream_ == nullptr) {
+            const int error = errno;
+            CloseFile(descriptor);
+            RemoveFile(temporary_);
+            throw UsageError(shown + ": cannot write: " + SystemReason(error));
+        }
     }
-    if (stream_ == nullptr) throw UsageError(target + ": cannot write: " + SystemReason(EEXIST));
+    if (stream_ == nullptr) throw UsageError(shown + ": cannot write: " + SystemReason(EEXIST));
 #if !defined(_WIN32)
     // A file that is replaced keeps its permissions.
-    if (stat(target_.c_str(), &status) == 0) static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
+    FileStatus status {};
+    if (StatusOfPath(target_, status) == 0) static_cast<void>(fchmod(fileno(stream_), status.st_mode & 07777));
 #endif
 }
 
 OutputFile::~OutputFile() {
     if (stream_ != nullptr) static_cast<void>(std::fclose(stream_));
-    if (!done_) static_cast<void>(std::remove(temporary_.c_str()));
+    if (!done_) RemoveFile(temporary_);
 }
 
 void OutputFile::Commit() {
@@ -102,12 +75,12 @@ void OutputFile::Commit() {
     if (std::fclose(stream) != 0) {
         const int error = errno;  // the stream is gone: its own error is all there is
         done_ = true;             // what was written stays where it is
-        throw OutputFailed(error, target_ + " (the output so far is in " + temporary_ + ")");
+        throw OutputFailed(error, ShownName(target_) + " (the output so far is in " + ShownName(temporary_) + ")");
     }
     std::string why;
-    if (!Replace(temporary_, target_, why)) {
+    if (!MoveOver(temporary_, target_, why)) {
         done_ = true;  // what was converted stays where it is
-        throw std::runtime_error(target_ + ": cannot replace it with " + temporary_ + ": " + why);
+        throw std::runtime_error(ShownName(target_) + ": cannot replace it with " + ShownName(temporary_) + ": " + why);
     }
     done_ = true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calendar/ymd_from_day.h"
+#include "tools/ufhost/shown_name.h"
 
 namespace ombrel::ufhost {
 
@@ -103,28 +104,9 @@ std::string ValueConverter::Reason(std::string_view value) const {
 std::string ShownValue(std::string_view value) {
     constexpr std::size_t kShown = 80;
     std::string shown = "'";
-    for (std::size_t i = 0; i < value.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        switch (c) {
-        case '\0': shown += "\\0"; break;
-        case '\t': shown += "\\t"; break;
-        case '\r': shown += "\\r"; break;
-        case '\n': shown += "\\n"; break;
-        case '\\': shown += "\\\\"; break;
-        case '\'': shown += "\\'"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                constexpr char kHex[] = "0123456789abcdef";
-                shown += "\\x";
-                shown += kHex[c >> 4];
-                shown += kHex[c & 0xF];
-            } else {
-                shown += static_cast<char>(c);
-            }
-        }
-    }
+    const std::size_t taken = AppendEscaped(shown, value, kShown, true);
     shown += "'";
-    if (value.size() > kShown) shown += "... (" + std::to_string(value.size()) + " bytes)";
+    if (taken < value.size()) shown += "... (" + std::to_string(value.size()) + " bytes)";
     return shown;
 }
 

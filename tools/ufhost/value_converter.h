@@ -83,8 +83,9 @@ private:
     std::string errorText_;  // the module's text for a failed call
 };
 
-// A value as messages show it: quoted, control bytes escaped, and cut after
-// about 80 bytes with its full length given.
+// A value as messages show it: quoted, its control characters escaped as
+// AppendEscaped escapes them, and cut after about 80 bytes with its full
+// length given.
 std::string ShownValue(std::string_view value);
 
 }  // namespace ombrel::ufhost
