@@ -6,6 +6,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "tools/hostside/wide_text.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -16,7 +18,7 @@ class LoadedModule {
 public:
     explicit LoadedModule(const std::string& path) : handle_(Open(path)) {
         if (handle_ == nullptr) {
-            error_ = LoaderError();
+            error_ = LoaderError(path);
         }
     }
     LoadedModule(const LoadedModule&) = delete;
@@ -56,27 +58,37 @@ public:
 
 private:
 #if defined(_WIN32)
-    static HMODULE Open(const std::string& path) { return LoadLibraryA(path.c_str()); }
+    // By its UTF-16 name: the ANSI call would lose every character outside
+    // the code page.
+    static HMODULE Open(const std::string& path) { return LoadLibraryW(WideText(path).c_str()); }
 #else
     static void* Open(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 #endif
 
 #if defined(_WIN32)
-    static std::string LoaderError() {
+    // The system's message, with the file's name where it has a place for
+    // one ("%1 is not a valid Win32 application", "Bad EXE format for %1"):
+    // asked without inserts, which could not be filled safely, and filled
+    // here.
+    static std::string LoaderError(const std::string& path) {
         const DWORD code = GetLastError();
-        char* text = nullptr;
-        const DWORD length = FormatMessageA(
+        wchar_t* text = nullptr;
+        const DWORD length = FormatMessageW(
             FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-            0, reinterpret_cast<char*>(&text), 0, nullptr);
-        std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+            0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::string message = length > 0 && text != nullptr ? Utf8Text(std::wstring(text, length)) : std::string();
         if (text != nullptr) LocalFree(text);
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.' ||
+                                    message.back() == ' ')) {
             message.pop_back();
+        }
+        for (std::size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + path.size())) {
+            message.replace(at, 2, path);
         }
         return (message.empty() ? "error" : message) + " (" + std::to_string(code) + ")";
     }
 #else
-    static std::string LoaderError() {
+    static std::string LoaderError(const std::string& /*path*/) {
         const char* text = dlerror();  // NOLINT(concurrency-mt-unsafe): read at once, on the loading thread
         return text != nullptr ? text : "unknown loader error";
     }

@@ -2,6 +2,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "tools/hostside/wide_text.h"
 #else
 #include <unistd.h>
 #endif
@@ -10,9 +12,18 @@ namespace ombrel::hostside {
 
 std::string ModuleBesideThisProgram() {
 #if defined(_WIN32)
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    const std::string self(buffer, length > 0 && length < MAX_PATH ? length : 0);
+    // By its UTF-16 name, asked again with more room while it is cut short:
+    // a folder's name outside the ANSI code page, or longer than MAX_PATH,
+    // still leads to the module.
+    std::wstring wide(MAX_PATH, L'\0');
+    DWORD length = 0;
+    for (;;) {
+        length = GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
+        if (length < wide.size() || wide.size() >= 32768) break;
+        wide.resize(wide.size() * 2);
+    }
+    wide.resize(length < wide.size() ? length : 0);
+    const std::string self = Utf8Text(wide);
     const auto slash = self.find_last_of("\\/");
     return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "Ombrel.dll";
 #else

@@ -20,6 +20,7 @@
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/io/stop_request.h"
+#include "tools/ufhost/io/wide_arguments.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -87,7 +88,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace ombrel::ufhost
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
 #if defined(_WIN32)
     // Bytes out as they came in: no "\r" added to the lines.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -103,3 +106,17 @@ int main(int argc, char** argv) {
     }
     return ombrel::ufhost::kExitFailed;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// wmain: the arguments as the system holds them, in UTF-16, taken as UTF-8
+// once; the ANSI arguments would have lost every character outside the code
+// page.
+int wmain(int argc, wchar_t** argv) {
+    ombrel::ufhost::WideArguments arguments(argc, argv);
+    return Main(arguments.Count(), arguments.Values());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

@@ -13,6 +13,7 @@
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/io/progress.h"
+#include "tools/ufhost/io/shown_text.h"
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/io/run_error.h"
@@ -290,12 +291,12 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
         const InputFile& input = *opened;
         try {
             OutputFile file(name);
-            MapRun run(conversions, options, name, input.Size(), file.Stream(), errors);
+            MapRun run(conversions, options, ShownName(name), input.Size(), file.Stream(), errors);
             const InputRead read = MapOneInput(run, input, options, delimiter);
             run.writer.Flush();
             if (read.status != kExitSuccess || StopRequested() != 0) {
                 file.Discard();
-                run.progress.Message(name + ": left as it was");
+                run.progress.Message(ShownName(name) + ": left as it was");
                 status = std::max(status, read.status);
                 if (StopRequested() != 0) return kExitFailed;
                 continue;
@@ -306,7 +307,7 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
             if (run.counts.failed > 0) status = std::max(status, kExitFailed);
         } catch (const RunError& error) {
             // The new file, if any, is gone with its OutputFile.
-            Report(errors, std::string(error.what()) + "; " + name + " is left as it was");
+            Report(errors, std::string(error.what()) + "; " + ShownName(name) + " is left as it was");
             status = std::max(status, error.Status());
         }
     }
@@ -340,9 +341,11 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     }
     // Every input is opened before anything is written.
     auto inputs = OpenInputs(options);
+    // The output file is checked, and its new file made, before anything is
+    // read; "-o -" is standard output, as "-" is standard input.
     std::optional<OutputFile> file;
-    if (!options.output.empty()) file.emplace(options.output);
-    MapRun run(conversions, options, options.output.empty() ? "<stdout>" : options.output, TotalSize(inputs),
+    if (!options.output.empty() && options.output != "-") file.emplace(options.output);
+    MapRun run(conversions, options, file ? ShownName(options.output) : "<stdout>", TotalSize(inputs),
                file ? file->Stream() : output, errors);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
@@ -357,7 +360,8 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         // command line found in the input (a header without the column)
         // leaves nothing behind.
         if (file && error.Status() != kExitUsage) {
-            run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+            run.progress.Message(ShownName(options.output) + ": left as it was; the output so far is in " +
+                                 ShownName(file->Keep()));
         }
         throw;
     }
@@ -367,7 +371,8 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         if (read.complete) {
             file->Commit();
         } else {
-            run.progress.Message(options.output + ": left as it was; the output so far is in " + file->Keep());
+            run.progress.Message(ShownName(options.output) + ": left as it was; the output so far is in " +
+                                 ShownName(file->Keep()));
         }
     }
     // A stop: what was read is written, and main ends the run by the signal.

@@ -24,8 +24,13 @@ public:
         if (mostShown_ == 0 || failed_ <= mostShown_) progress_.Message(where + ": " + words());
     }
 
-    // The total of the failures not shown, if any: "999,900 more lines
-    // failed (1,000,000 of 1,000,000)".
+    // The total, whenever a value failed, --quiet or not, so that a run's
+    // failures can be counted from its messages alone: "999,900 more lines
+    // failed (1,000,000 of 1,000,000)" when some were not shown, "1 line
+    // failed (1 of 4)" when all were; empty when none failed. `units` is
+    // "lines" or "records".
+    std::string Total(const MapCounts& counts, const std::string& units) const;
+    // Reports the total, if there is one.
     void Finish(const MapCounts& counts, const char* units) const;
 
 private:

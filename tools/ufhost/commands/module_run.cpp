@@ -1,12 +1,11 @@
 #include "tools/ufhost/commands/module_run.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "tools/hostside/module_path.h"
+#include "tools/ufhost/io/file_system.h"
 #include "tools/ufhost/io/run_error.h"
 
 namespace ombrel::ufhost {
@@ -24,8 +23,8 @@ std::string ModuleToLoad(const GlobalOptions& global) {
     const std::string& named = global.module;
     if (named.empty()) throw RunError::Usage("--module names no file");
     const bool bare = named.find('/') == std::string::npos && named.find('\\') == std::string::npos;
-    struct stat status {};
-    if (bare && stat(named.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    FileStatus status {};
+    if (bare && StatusOfPath(named, status) == 0 && S_ISREG(status.st_mode)) {
 #if defined(_WIN32)
         return ".\\" + named;
 #else

@@ -20,7 +20,8 @@ public:
     ~InputFile();
 
     int Descriptor() const { return descriptor_; }
-    // As messages name it: the path as given, or "<stdin>".
+    // As messages name it: the path as given, its control characters
+    // escaped (ShownName), or "<stdin>".
     const std::string& Name() const { return name_; }
     // Bytes, where they are known (a regular file).
     std::optional<std::int64_t> Size() const { return size_; }

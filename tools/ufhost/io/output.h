@@ -18,16 +18,56 @@
 
 namespace ombrel::ufhost {
 
-// errno after a failed write to `stream`. The Windows C library gives
-// "Invalid argument" for a pipe whose reader has gone (the system's error,
-// ERROR_PIPE_NOT_CONNECTED or ERROR_NO_DATA, has no errno of its own there,
-// and the thread's last error is overwritten by then); a write of valid
-// bytes to a pipe fails for no other reason.
+#if defined(_WIN32)
+// The system's own words for a Windows error code, without the trailing
+// full stop and line end.
+inline std::string SystemMessage(DWORD code) {
+    wchar_t text[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text / sizeof text[0], nullptr);
+    std::wstring words(text, length);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.' ||
+                              words.back() == L' ')) {
+        words.pop_back();
+    }
+    if (words.empty()) return "system error " + std::to_string(code);
+    std::string narrow(static_cast<std::size_t>(words.size()) * 3, '\0');
+    const int written = WideCharToMultiByte(CP_UTF8, 0, words.data(), static_cast<int>(words.size()), narrow.data(),
+                                            static_cast<int>(narrow.size()), nullptr, nullptr);
+    narrow.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return narrow;
+}
+
+// Whether the disk that holds the file open on `handle` has no room left.
+inline bool DiskIsFull(HANDLE handle) {
+    std::wstring path(1024, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0 || length >= path.size()) return false;
+    path.resize(length);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return false;
+    path.resize(slash + 1);
+    ULARGE_INTEGER available{};
+    return GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr) != 0 && available.QuadPart == 0;
+}
+#endif
+
+// errno after a failed write to `stream`. The Windows C library leaves
+// "Invalid argument" where the system's error has no errno of its own or
+// where the system wrote only part of a block (the C library then reads a
+// stale last error): a pipe whose reader has gone (ERROR_PIPE_NOT_CONNECTED
+// or ERROR_NO_DATA; a write of valid bytes to a pipe fails for no other
+// reason), and under Wine a disk that fills up in the middle of a block. For
+// those the reason is found from the file itself.
 inline int WriteError(std::FILE* stream) {
     const int error = errno;
 #if defined(_WIN32)
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    if (error == EINVAL && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_PIPE) return EPIPE;
+    if (error == EINVAL && handle != INVALID_HANDLE_VALUE) {
+        const DWORD type = GetFileType(handle);
+        if (type == FILE_TYPE_PIPE) return EPIPE;
+        if (type == FILE_TYPE_DISK && DiskIsFull(handle)) return ENOSPC;
+    }
 #else
     static_cast<void>(stream);
 #endif

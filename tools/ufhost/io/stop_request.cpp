@@ -24,6 +24,10 @@ void CatchStopSignals() {
     action.sa_handler = NoteStopSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) static_cast<void>(sigaction(signal, &action, nullptr));
+    // A file that outgrows the size limit (ulimit -f) fails its write with
+    // EFBIG instead of ending the run on the spot: the run then writes out
+    // what it has, as for any failed write, and says where it is.
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
 }
 

@@ -6,7 +6,8 @@
 namespace ombrel::ufhost {
 
 // Notes SIGINT, SIGTERM and (where there is one) SIGHUP instead of ending
-// at once.
+// at once; ignores SIGXFSZ, so that a file over the size limit fails its
+// write with EFBIG.
 void CatchStopSignals();
 
 // The signal that asked the run to end, or 0.

@@ -8,6 +8,7 @@
 #include "tools/hostside/file_version.h"
 #include "tools/hostside/raw_bytes.h"
 #include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/io/shown_text.h"
 
 
 namespace ombrel::ufhost {
@@ -64,14 +65,14 @@ template <typename Entry>
 Entry ModuleSession::Require(const char* name) const {
     const auto entry = module_.Find<Entry>(name);
     if (entry == nullptr) {
-        throw RunError::Usage("the module " + path_ + " lacks the entry point " + name);
+        throw RunError::Usage("the module " + ShownName(path_) + " lacks the entry point " + name);
     }
     return entry;
 }
 
 ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(path) {
     if (!module_.Loaded()) {
-        throw RunError::Usage("cannot load the module " + path + ": " + module_.Error());
+        throw RunError::Usage("cannot load the module " + ShownName(path) + ": " + ShownName(module_.Error()));
     }
     initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
     terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");

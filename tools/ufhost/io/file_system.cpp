@@ -1,0 +1,175 @@
+#include "tools/ufhost/io/file_system.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "tools/ufhost/io/output.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "tools/hostside/wide_text.h"
+#else
+#include <unistd.h>
+
+#include <vector>
+#endif
+
+namespace ombrel::ufhost {
+
+namespace {
+
+constexpr const char* kNotRegular = "not a regular file, which -o replaces";
+
+}  // namespace
+
+#if defined(_WIN32)
+
+using hostside::WideText;
+
+int StatusOfPath(const std::string& path, FileStatus& status) { return _wstat64(WideText(path).c_str(), &status); }
+int StatusOfDescriptor(int descriptor, FileStatus& status) { return _fstat64(descriptor, &status); }
+int OpenForReading(const std::string& path) { return _wopen(WideText(path).c_str(), _O_RDONLY | _O_BINARY); }
+int CreateNewFile(const std::string& path) {
+    return _wopen(WideText(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+void CloseFile(int descriptor) { static_cast<void>(_close(descriptor)); }
+void RemoveFile(const std::string& path) { static_cast<void>(_wremove(WideText(path).c_str())); }
+
+bool MoveOver(const std::string& from, const std::string& to, std::string& why) {
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    why = SystemMessage(GetLastError());
+    return false;
+}
+
+bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
+    if (CopyFileW(WideText(from).c_str(), WideText(to).c_str(), FALSE) != 0) return true;
+    why = SystemMessage(GetLastError());
+    return false;
+}
+
+std::string FollowLinks(const std::string& path) { return path; }
+
+namespace {
+
+// Whether the last part of `path` is one of the names that Windows keeps for
+// its devices in every folder: NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to
+// LPT9, CONIN$, CONOUT$, in any case, with or without an extension.
+bool NamesADevice(const std::wstring& path) {
+    if (path.rfind(L"\\\\.\\", 0) == 0 || path.rfind(L"//./", 0) == 0) return true;  // the device namespace
+    const std::size_t slash = path.find_last_of(L"\\/:");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towupper(c); });
+    for (const wchar_t* device : {L"NUL", L"CON", L"PRN", L"AUX", L"CONIN$", L"CONOUT$"}) {
+        if (name == device) return true;
+    }
+    return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) && name[3] >= L'1' &&
+           name[3] <= L'9';
+}
+
+}  // namespace
+
+std::string WhyNotReplaceable(const std::string& path) {
+    const std::wstring wide = WideText(path);
+    if (NamesADevice(wide)) return kNotRegular;
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Wine answers "invalid parameter" for what Unix has there but
+        // Windows has no word for (a FIFO, a device such as /dev/null),
+        // which must not be opened to be asked: a FIFO's open waits for a
+        // reader. No file yet, or one that making the new file will say
+        // why of, is left to that.
+        return GetLastError() == ERROR_INVALID_PARAMETER ? kNotRegular : std::string();
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return SystemReason(EISDIR);
+    // Asked of the file itself, opened for no access at all: a pipe, or what
+    // Wine shows of a Unix FIFO or device, is no disk file.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    const DWORD type = GetFileType(handle);
+    static_cast<void>(CloseHandle(handle));
+    return type == FILE_TYPE_DISK ? std::string() : kNotRegular;
+}
+
+#else
+
+int StatusOfPath(const std::string& path, FileStatus& status) { return stat(path.c_str(), &status); }
+int StatusOfDescriptor(int descriptor, FileStatus& status) { return fstat(descriptor, &status); }
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY); }
+int CreateNewFile(const std::string& path) { return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666); }
+void CloseFile(int descriptor) { static_cast<void>(close(descriptor)); }
+void RemoveFile(const std::string& path) { static_cast<void>(std::remove(path.c_str())); }
+
+bool MoveOver(const std::string& from, const std::string& to, std::string& why) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    why = SystemReason(errno);
+    return false;
+}
+
+bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
+    if (unlink(to.c_str()) != 0 && errno != ENOENT) {
+        why = SystemReason(errno);
+        return false;
+    }
+    if (link(from.c_str(), to.c_str()) == 0) return true;
+    const int in = open(from.c_str(), O_RDONLY);
+    const int out = in < 0 ? -1 : open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    bool copied = in >= 0 && out >= 0;
+    char buffer[1 << 16];
+    while (copied) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        copied = got > 0 && write(out, buffer, static_cast<std::size_t>(got)) == got;
+    }
+    struct stat status {};
+    if (copied && fstat(in, &status) == 0) static_cast<void>(fchmod(out, status.st_mode & 07777));
+    const int error = errno;
+    if (out >= 0 && close(out) != 0) copied = false;
+    if (in >= 0) static_cast<void>(close(in));
+    if (copied) return true;
+    why = SystemReason(error);
+    if (out >= 0) static_cast<void>(unlink(to.c_str()));
+    return false;
+}
+
+std::string FollowLinks(const std::string& path) {
+    // As many links as the system follows in one name before it gives up.
+    constexpr int kMostLinks = 40;
+    std::string current = path;
+    std::vector<char> text(4096);
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status {};
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        ssize_t length = 0;
+        while ((length = readlink(current.c_str(), text.data(), text.size())) >= 0 &&
+               static_cast<std::size_t>(length) == text.size()) {
+            text.resize(text.size() * 2);  // perhaps cut short: read it again with room
+        }
+        if (length < 0) return {};
+        const std::string target(text.data(), static_cast<std::size_t>(length));
+        const std::size_t slash = current.rfind('/');
+        current = (!target.empty() && target.front() == '/') || slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+std::string WhyNotReplaceable(const std::string& path) {
+    FileStatus status {};
+    if (StatusOfPath(path, status) != 0) return {};
+    if (S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
+    return S_ISREG(status.st_mode) ? std::string() : kNotRegular;
+}
+
+#endif
+
+}  // namespace ombrel::ufhost

@@ -1,0 +1,52 @@
+// Files by the UTF-8 names that ufhost holds, on either system: on Windows
+// each name goes to the system's UTF-16 calls (the ANSI ones would turn
+// every character outside the code page into '?'), and sizes and offsets
+// are 64 bits everywhere, so that a file over 2 GiB opens and grows on the
+// 32-bit builds too (the Linux builds have _FILE_OFFSET_BITS=64).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace ombrel::ufhost {
+
+#if defined(_WIN32)
+using FileStatus = struct _stat64;
+#else
+using FileStatus = struct stat;
+#endif
+
+// 0, or -1 with errno set.
+int StatusOfPath(const std::string& path, FileStatus& status);
+int StatusOfDescriptor(int descriptor, FileStatus& status);
+
+// A descriptor, or -1 with errno set.
+int OpenForReading(const std::string& path);
+// A new file, for writing only; fails with EEXIST where there is one.
+int CreateNewFile(const std::string& path);
+void CloseFile(int descriptor);
+// Removes a file; whether it went is no concern of the caller's.
+void RemoveFile(const std::string& path);
+// `from` takes the place of `to`; false, with the system's reason in `why`,
+// if it cannot.
+bool MoveOver(const std::string& from, const std::string& to, std::string& why);
+
+// A second name `to` for the file `from`, where the file system has them,
+// else a copy of its bytes and mode; a file named `to` is replaced. False,
+// with the system's reason in `why`, if it cannot.
+bool KeepAs(const std::string& from, const std::string& to, std::string& why);
+
+// The file that `path` names once its symbolic links are followed, each
+// link's text read relative to the link's own folder, as the system reads
+// it; the last one need not exist yet. Empty, with errno set, on a loop of
+// links or a link that cannot be read. On Windows the path as it is.
+std::string FollowLinks(const std::string& path);
+
+// Why -o cannot replace what `path` names, in words for a message: a
+// folder, a device (on Windows NUL, CON, COM1 and the like, whatever the
+// folder or extension), a pipe. Empty for a regular file or a name that is
+// no file yet.
+std::string WhyNotReplaceable(const std::string& path);
+
+}  // namespace ombrel::ufhost
