@@ -1,5 +1,6 @@
 // The cutoff year that both formula functions derive from their Number
 // argument, and the rule deciding whether a year moves forward a century.
+// ufhost's scan counts what each Number moves by this same rule.
 //
 // The cutoff is 1900 + trunc(Number * 0.01), the product being the IEEE
 // double product rounded to nearest. It is worked out here with integer
