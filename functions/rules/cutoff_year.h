@@ -20,10 +20,9 @@ namespace ombrel {
 // The cutoff of a NaN or infinite Number: below every year, so nothing moves.
 inline constexpr std::int32_t kNoCutoff = INT32_MIN;
 
-// The years that can move, and how far.
+// The years that can move.
 inline constexpr std::int32_t kFirstMovingYear = 1900;
 inline constexpr std::int32_t kLastMovingYear = 1999;
-inline constexpr std::int32_t kCenturyYears = 100;
 
 namespace cutoff_detail {
 
