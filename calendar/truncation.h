@@ -12,12 +12,9 @@
 
 namespace ombrel {
 
-// The open interval of doubles whose truncation fits in 32 bits.
-inline constexpr double kInt32TruncationLow = -2147483649.0;
-inline constexpr double kInt32TruncationHigh = 2147483648.0;
-
-// trunc(x) for x in (kInt32TruncationLow, kInt32TruncationHigh); beyond that
-// range it saturates at INT32_MIN or INT32_MAX, and NaN gives INT32_MIN.
+// trunc(x) for x in (-2147483649, 2147483648), the open interval of doubles
+// whose truncation fits in 32 bits; beyond it, it saturates at INT32_MIN or
+// INT32_MAX, and NaN gives INT32_MIN.
 // Meant for intermediates whose range is known to fit: the clamp costs a
 // maxsd and a minsd, no branch, so it stays cheap on the decode's long chain.
 constexpr std::int32_t TruncateToInt32(double x) noexcept {

@@ -4,8 +4,6 @@
 // contraction (see cmake/FloatingPoint.cmake).
 #pragma once
 
-#include <cstdint>
-
 #include "calendar/day_number.h"
 #include "calendar/ymd.h"
 
@@ -15,13 +13,5 @@ namespace ombrel {
 // the round-trip range the year wraps (26369980, in year 67486, reads as
 // 1950). Defined for every 32-bit input.
 Ymd YmdFromDay(DayNumber dayNumber) noexcept;
-
-// The same, delivered through three out-parameters in the host's order.
-inline void YmdFromDay(DayNumber dayNumber, std::int16_t& year, std::uint16_t& month, std::uint16_t& day) noexcept {
-    const Ymd date = YmdFromDay(dayNumber);
-    year = date.year;
-    month = date.month;
-    day = date.day;
-}
 
 }  // namespace ombrel

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "functions/cutoff_year.h"
+#include "functions/rules/cutoff_year.h"
 
 namespace ombrel {
 

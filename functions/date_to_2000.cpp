@@ -1,11 +1,11 @@
 #include "functions/date_to_2000.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "calendar/day_from_ymd.h"
 #include "functions/cutoff_thresholds.h"
+#include "functions/rules/widened_year.h"
 #include "records/formula_arguments.h"
 
 namespace ombrel {
@@ -13,12 +13,14 @@ namespace ombrel {
 namespace {
 
 // The dates that can move: those of 1900-1999, and those of the years 1-99,
-// which read as 1901-1999. In both spans the host's decode gives the true
-// calendar date (Julian in years 1-99, Gregorian from 1900), so a date moves
-// exactly when it lies before the first day of the first year that does not
-// move, and moving it adds the days of the hundred years it skips. No
-// floating-point arithmetic is left at call time.
+// which read as 1901-1999 (functions/rules/widened_year.h). In both spans
+// the host's decode gives the true calendar date (Julian in years 1-99,
+// Gregorian from 1900), so a date moves exactly when it lies before the first
+// day of the first year that does not move, and moving it adds the days of
+// the hundred years it skips. No floating-point arithmetic is left at call
+// time.
 constexpr DayNumber kFirstDayOfYear100 = DayFromYmd(100, 1, 1);
+static_assert(kFirstDayOfYear1 == DayFromYmd(kFirstWidenedYear, 1, 1) && kLastWidenedYear + 1 == 100);
 constexpr DayNumber kFirstOfMarch1900 = DayFromYmd(1900, 3, 1);
 
 // 1900 is a common year and 2000 a leap year, so from a January or February
@@ -53,8 +55,12 @@ constexpr std::array<MovingDays, kCutoffs> MakeMovingDays() {
         while (stay <= kLastMovingYear && YearMoves(stay, cutoff)) {
             ++stay;
         }
-        // The early year y reads as 1900 + y; year 1 when none moves.
-        const std::int32_t earlyStay = std::max(stay - 1900, 1);
+        // The first early year that stays, as the early years read; year 1
+        // when none moves.
+        std::int32_t earlyStay = kFirstWidenedYear;
+        while (earlyStay <= kLastWidenedYear && YearMoves(WidenedYear(earlyStay), cutoff)) {
+            ++earlyStay;
+        }
         table[i] = {DayFromYmd(static_cast<std::int16_t>(stay), 1, 1),
                     DayFromYmd(static_cast<std::int16_t>(earlyStay), 1, 1)};
     }

@@ -5,19 +5,12 @@
 #include <cstring>
 
 #include "functions/cutoff_thresholds.h"
+#include "functions/rules/leading_year.h"
 #include "records/formula_arguments.h"
 
 namespace ombrel {
 
 namespace {
-
-constexpr int kYearCharacters = 4;
-
-constexpr bool IsSpace(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // "1900" as the four bytes of a little-endian word.
 constexpr std::uint32_t kNineteenHundred = '1' | ('9' << 8) | ('0' << 16) | (std::uint32_t{'0'} << 24);
@@ -87,27 +80,7 @@ DateTimeStringMove StoreCenturyWhenMoving(char* text, std::int32_t high) noexcep
 
 // Out of line: MoveDateTimeStringTo2000 reads the usual start itself, and
 // this fuller reading would crowd its registers.
-[[gnu::noinline]] std::int32_t ReadLeadingYear(const char* text) noexcept {
-    // Each loop stops at the terminator, which is neither space, sign nor
-    // digit, and the next one starts on that same character; the digits
-    // are read only while the one before was a digit. Four characters give
-    // at most 9999: no overflow.
-    int at = 0;
-    while (at < kYearCharacters && IsSpace(text[at])) {
-        ++at;
-    }
-    bool negative = false;
-    if (at < kYearCharacters && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    std::int32_t value = 0;
-    while (at < kYearCharacters && IsDigit(text[at])) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-    }
-    return negative ? -value : value;
-}
+[[gnu::noinline]] std::int32_t ReadLeadingYear(const char* text) noexcept { return LeadingYear(text); }
 
 namespace {
 

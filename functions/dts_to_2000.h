@@ -9,11 +9,9 @@
 
 namespace ombrel {
 
-// The year that the first four characters of a date-time string give, read as
-// the C library's string-to-integer conversion reads them (leading white
-// space, one optional sign, decimal digits), in the "C" locale whatever the
-// process's locale. 0 when there are no digits. Reads no character after the
-// terminator, nor after the fourth.
+// The year that the first four characters of a date-time string give:
+// LeadingYear of functions/rules/leading_year.h, 0 when there are no digits.
+// Reads no character after the terminator, nor after the fourth.
 std::int32_t ReadLeadingYear(const char* text) noexcept;
 
 // What DTSTo2000 makes of a date-time string.

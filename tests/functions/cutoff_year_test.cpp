@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "functions/cutoff_thresholds.h"
-#include "functions/cutoff_year.h"
+#include "functions/rules/cutoff_year.h"
 #include "tests/support/plain_cutoff.h"
 
 namespace ombrel {

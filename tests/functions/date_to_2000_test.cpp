@@ -10,6 +10,7 @@
 #include "records/error_index.h"
 #include "tests/support/formula_date_to_2000.h"
 #include "tests/support/patterned_call.h"
+#include "tests/support/plain_calendar.h"
 #include "tests/support/ymd.h"
 
 namespace ombrel {
@@ -74,28 +75,35 @@ TEST(DateTo2000, MovesTwentiethCenturyDatesUpToTheCutoff) {
     }
 }
 
-// Each date of 1900-1999 moves with cutoff 1999 to the same month and day a
-// century later; each date of the years 1-99 to the same in 2001-2099.
+// The days of the years 1-99 and 1900-1999, the dates that can move, by the
+// plain calendar.
+std::int32_t PlainDaysThatCanMove() {
+    using test_support::PlainDayNumber;
+    return (PlainDayNumber(100, 1, 1) - PlainDayNumber(1, 1, 1)) + (PlainDayNumber(2000, 1, 1) - PlainDayNumber(1900, 1, 1));
+}
+
+// With cutoff 1999 each date of 1900-1999 moves to the same month and day a
+// century later, each date of the years 1-99 to the same in 2001-2099, and
+// no other date moves, from a year before year 1 to a year after 1999: each
+// result against the plain calendar, and the dates that moved counted
+// against the days of those years.
 TEST(DateTo2000, EveryTwentiethCenturyDateKeepsItsMonthAndDay) {
-    int moved = 0;
-    for (DayNumber date = kFirstDayOfYear1; date <= kLastDayOf1999; ++date) {
-        const Ymd before = test_support::Decode(date);
-        const bool inRange = (before.year >= 1900 && before.year <= 1999) || (before.year >= 1 && before.year <= 99);
-        const Outcome outcome = Call(date, 9900.0);
-        if (!inRange) {
-            EXPECT_EQ(outcome.result, date);
-            continue;
+    using test_support::PlainDate;
+    using test_support::PlainDayNumber;
+    std::int32_t moved = 0;
+    for (DayNumber date = PlainDayNumber(-1, 1, 1); date <= PlainDayNumber(2000, 12, 31); ++date) {
+        const Ymd before = PlainDate(date);
+        const int year = before.year;
+        const int movedYear = year >= 1 && year <= 99 ? year + 2000 : year >= 1900 && year <= 1999 ? year + 100 : year;
+        const DayNumber expected = movedYear == year ? date : PlainDayNumber(movedYear, before.month, before.day);
+        const DayNumber result = Call(date, 9900.0).result;
+        if (result != expected) {
+            ADD_FAILURE() << before << " (" << date << ") became " << result << ", plainly " << expected;
+            return;
         }
-        const int centuryYear = before.year < 100 ? before.year + 2000 : before.year + 100;
-        const Ymd after = test_support::Decode(outcome.result);
-        if (after != Ymd{static_cast<std::int16_t>(centuryYear), before.month, before.day}) {
-            ADD_FAILURE() << before << " became " << after;
-            break;
-        }
-        ++moved;
+        moved += result != date ? 1 : 0;
     }
-    // 1900-1999 and 1-99 hold 36524 + 36159 days.
-    EXPECT_EQ(moved, 36524 + 36159);
+    EXPECT_EQ(moved, PlainDaysThatCanMove());
 }
 
 // Every date that could move, and a margin either side, under a Number for
@@ -128,8 +136,8 @@ TEST(DateTo2000, AgreesWithTheFormulaForEveryCutoff) {
             moves[k] += result != date ? 1 : 0;
         }
     }
-    // 9900.0 moves every day of 1900-1999 and of the years 1-99: 36524 + 36159.
-    EXPECT_EQ(moves[static_cast<std::size_t>(2 * (99 + 2))], 36524 + 36159);
+    // 9900.0 moves every day of 1900-1999 and of the years 1-99.
+    EXPECT_EQ(moves[static_cast<std::size_t>(2 * (99 + 2))], PlainDaysThatCanMove());
     EXPECT_EQ(numbers[static_cast<std::size_t>(2 * (99 + 2))], 9900.0);
 }
 

@@ -7,8 +7,10 @@
 // it to the function, or fails it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "functions/rules/widened_year.h"
 #include "tools/ufhost/values/date_text.h"
 
 namespace ombrel::ufhost {
@@ -28,10 +30,8 @@ inline ValueYear DateValueYear(std::string_view value, const DateFormat& format)
     const DateReading reading = ReadDate(value, format);
     switch (reading.kind) {
     case DateReading::Kind::kDate: {
-        // Below 100, negative years too, the function adds 1900; there is no
-        // year 0.
-        const long year = reading.parts.year;
-        return {ValueYear::Kind::kYear, year < 100 ? year + 1900 : year};
+        // A valid date's year fits 16 bits.
+        return {ValueYear::Kind::kYear, WidenedYear(static_cast<std::int32_t>(reading.parts.year))};
     }
     case DateReading::Kind::kBlank: return {ValueYear::Kind::kEmpty, 0};
     case DateReading::Kind::kNotADate:

@@ -1,8 +1,9 @@
 #include "tools/ufhost/values/year_tally.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
-#include <numeric>
 
 namespace ombrel::ufhost {
 
@@ -17,7 +18,13 @@ std::optional<YearRange> YearTally::Span() const {
 
 std::array<std::int64_t, YearTally::kYears> YearTally::Moves() const {
     std::array<std::int64_t, kYears> moves{};
-    std::partial_sum(years_.begin(), years_.end(), moves.begin());
+    for (int number = 0; number < kYears; ++number) {
+        // Number k reaches the module as k * 100, as ufhost passes it.
+        const std::int32_t cutoff = CutoffYear(number * 100.0);
+        for (int year = kFirstYear; year < kFirstYear + kYears; ++year) {
+            if (YearMoves(year, cutoff)) moves[static_cast<std::size_t>(number)] += InYear(year);
+        }
+    }
     return moves;
 }
 

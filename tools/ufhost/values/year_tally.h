@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "functions/rules/cutoff_year.h"
+
 namespace ombrel::ufhost {
 
 // Years first to last, both in.
@@ -23,8 +25,8 @@ struct YearRange {
 
 class YearTally {
 public:
-    static constexpr int kFirstYear = 1900;
-    static constexpr int kYears = 100;  // 1900 to 1999, and the Numbers 0 to 99
+    static constexpr int kFirstYear = kFirstMovingYear;
+    static constexpr int kYears = kLastMovingYear - kFirstMovingYear + 1;  // 1900 to 1999, and the Numbers 0 to 99
     // Where the first few failures are, for the report.
     static constexpr std::size_t kPlacesKept = 5;
 
@@ -62,7 +64,7 @@ public:
     // The first and last year of the 1900s that hold a value; none if none does.
     std::optional<YearRange> Span() const;
     // Entry k: how many values Number k moves, whose cutoff year is 1900 + k:
-    // those of the years 1900 to the cutoff.
+    // those of the years 1900 to the cutoff, by the functions' own rule.
     std::array<std::int64_t, kYears> Moves() const;
     // The runs of years inside the span that hold no value, widest first,
     // the earlier first among those as wide. Number first - 1 - 1900 to

@@ -1,5 +1,6 @@
 // The cutoff year that both formula functions derive from their Number
 // argument, and the rule deciding whether a year moves forward a century.
+// ufhost's scan counts what each Number moves by this same rule.
 //
 // The cutoff is 1900 + trunc(Number * 0.01), the product being the IEEE
 // double product rounded to nearest. It is worked out here with integer
@@ -19,10 +20,9 @@ namespace ombrel {
 // The cutoff of a NaN or infinite Number: below every year, so nothing moves.
 inline constexpr std::int32_t kNoCutoff = INT32_MIN;
 
-// The years that can move, and how far.
+// The years that can move.
 inline constexpr std::int32_t kFirstMovingYear = 1900;
 inline constexpr std::int32_t kLastMovingYear = 1999;
-inline constexpr std::int32_t kCenturyYears = 100;
 
 namespace cutoff_detail {
 
