@@ -7,6 +7,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include "tools/hostside/system_message.h"
 #include "tools/hostside/wide_text.h"
 #else
 #include <dlfcn.h>
@@ -72,20 +73,12 @@ private:
     // here.
     static std::string LoaderError(const std::string& path) {
         const DWORD code = GetLastError();
-        wchar_t* text = nullptr;
-        const DWORD length = FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-            0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        std::string message = length > 0 && text != nullptr ? Utf8Text(std::wstring(text, length)) : std::string();
-        if (text != nullptr) LocalFree(text);
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.' ||
-                                    message.back() == ' ')) {
-            message.pop_back();
-        }
+        // The loader's words may hold an insert for the file's name.
+        std::string message = SystemMessage(code);
         for (std::size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + path.size())) {
             message.replace(at, 2, path);
         }
-        return (message.empty() ? "error" : message) + " (" + std::to_string(code) + ")";
+        return message + " (" + std::to_string(code) + ")";
     }
 #else
     static std::string LoaderError(const std::string& /*path*/) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "tools/hostside/system_message.h"
 #include "tools/hostside/wide_text.h"
 #else
 #include <unistd.h>
@@ -44,13 +45,13 @@ void RemoveFile(const std::string& path) { static_cast<void>(_wremove(WideText(p
 
 bool MoveOver(const std::string& from, const std::string& to, std::string& why) {
     if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
-    why = SystemMessage(GetLastError());
+    why = hostside::SystemMessage(GetLastError());
     return false;
 }
 
 bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
     if (CopyFileW(WideText(from).c_str(), WideText(to).c_str(), FALSE) != 0) return true;
-    why = SystemMessage(GetLastError());
+    why = hostside::SystemMessage(GetLastError());
     return false;
 }
 

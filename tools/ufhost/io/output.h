@@ -14,30 +14,13 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
+
+#include "tools/hostside/system_message.h"
 #endif
 
 namespace ombrel::ufhost {
 
 #if defined(_WIN32)
-// The system's own words for a Windows error code, without the trailing
-// full stop and line end.
-inline std::string SystemMessage(DWORD code) {
-    wchar_t text[512] = {};
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof text / sizeof text[0], nullptr);
-    std::wstring words(text, length);
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.' ||
-                              words.back() == L' ')) {
-        words.pop_back();
-    }
-    if (words.empty()) return "system error " + std::to_string(code);
-    std::string narrow(static_cast<std::size_t>(words.size()) * 3, '\0');
-    const int written = WideCharToMultiByte(CP_UTF8, 0, words.data(), static_cast<int>(words.size()), narrow.data(),
-                                            static_cast<int>(narrow.size()), nullptr, nullptr);
-    narrow.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-    return narrow;
-}
-
 // Whether the disk that holds the file open on `handle` has no room left.
 inline bool DiskIsFull(HANDLE handle) {
     std::wstring path(1024, L'\0');

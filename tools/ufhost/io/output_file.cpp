@@ -29,7 +29,6 @@ std::FILE* StreamOf(int descriptor) { return fdopen(descriptor, "wb"); }
 }  // namespace
 
 OutputFile::OutputFile(const std::string& target) : target_(target) {
-    if (target.empty()) throw RunError::Usage("--output names no file");
     const std::string shown = ShownName(target);
     // A link is followed, so that the file it names is replaced (or made,
     // when it names none yet) and the link stays.

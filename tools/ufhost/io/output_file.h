@@ -20,8 +20,6 @@ public:
     ~OutputFile();
 
     std::FILE* Stream() const { return stream_; }
-    const std::string& Target() const { return target_; }
-    const std::string& Temporary() const { return temporary_; }
 
     // The new file takes the target's place; RunError::CannotWrite if it
     // cannot. With a `backup` name, the target as it was is kept there
