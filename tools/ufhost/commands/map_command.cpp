@@ -288,8 +288,8 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
             status = std::max(status, error.Status());
             continue;
         }
-        const InputFile& input = *opened;
         try {
+            const InputFile& input = *opened;
             OutputFile file(name);
             MapRun run(conversions, options, ShownName(name), input.Size(), file.Stream(), errors);
             const InputRead read = MapOneInput(run, input, options, delimiter);
@@ -301,6 +301,8 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
                 if (StopRequested() != 0) return kExitFailed;
                 continue;
             }
+            // Closed before it is replaced, as Windows asks.
+            opened.reset();
             file.Commit(options.backupSuffix.empty() ? "" : name + options.backupSuffix);
             run.log.Finish(run.counts, units);
             run.progress.Finish(run.counts);

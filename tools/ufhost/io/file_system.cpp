@@ -32,6 +32,7 @@ constexpr const char* kNotRegular = "not a regular file, which -o replaces";
 
 #if defined(_WIN32)
 
+using hostside::Utf8Text;
 using hostside::WideText;
 
 int StatusOfPath(const std::string& path, FileStatus& status) { return _wstat64(WideText(path).c_str(), &status); }
@@ -55,7 +56,39 @@ bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
     return false;
 }
 
-std::string FollowLinks(const std::string& path) { return path; }
+// The system resolves the links of a file it opens, and says where it
+// found it: a path "\\?\C:\..." or "\\?\UNC\server\...". A name that
+// is no file yet is taken as it is, and so is one that -o would refuse: a
+// device or a pipe is not opened here (under Wine, opening a pipe waits for
+// its other end).
+std::string FollowLinks(const std::string& path) {
+    if (!WhyNotReplaceable(path).empty()) return path;
+    const HANDLE file = CreateFileW(WideText(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;
+    std::wstring found(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, found.data(), static_cast<DWORD>(found.size()), 0);
+    if (length >= found.size()) {
+        found.resize(length + 1);
+        length = GetFinalPathNameByHandleW(file, found.data(), static_cast<DWORD>(found.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= found.size()) return path;
+    found.resize(length);
+    if (found.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        found = L"\\\\" + found.substr(8);
+    } else if (found.rfind(L"\\\\?\\", 0) == 0) {
+        found = found.substr(4);
+    }
+    // No link on the way: the name stays as the user wrote it, for the
+    // messages' sake.
+    const std::wstring wide = WideText(path);
+    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr) + 1, L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    if (CompareStringOrdinal(full.c_str(), -1, found.c_str(), -1, TRUE) == CSTR_EQUAL) return path;
+    return Utf8Text(found);
+}
 
 namespace {
 
