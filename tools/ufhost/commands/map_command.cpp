@@ -79,7 +79,7 @@ void MapLines(MapRun& run, InputReading& input) {
         value.remove_prefix(mark);
         const Outcome outcome = run.converter.Convert(value, true, input.reader.HoldsNul());
         run.Count(outcome);
-        if (outcome != Outcome::kMoved) {
+        if (!run.converter.Rewritten()) {
             run.writer.Line(line, ending);
             if (outcome == Outcome::kFailed) {
                 run.log.Failed(input.Where(number), [&] { return run.converter.Reason(value); });
@@ -122,7 +122,7 @@ struct ColumnMapper {
             return;
         }
         run.Count(outcome);
-        if (outcome != Outcome::kMoved) {
+        if (!run.converter.Rewritten()) {
             run.writer.Line(record.text, record.ending);
             return;
         }
