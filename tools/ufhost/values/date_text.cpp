@@ -86,7 +86,7 @@ constexpr const char* kDirectives = "%Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p,
 
 // The largest zone offset read, in minutes: the offsets in use run from
 // -12:00 to +14:00.
-constexpr long kMostZoneMinutes = 14 * 60;
+constexpr long kMostZoneMinutes = 14L * 60;
 
 }  // namespace
 
@@ -158,7 +158,7 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
     const auto has = [&seen](char letter) { return seen[static_cast<unsigned char>(letter)] > 0; };
     if (has('Y') && has('y')) {
         why = "a date format holds one year, %Y or %y, not both" + quoted;
-    } else if (has('m') + has('b') + has('B') > 1) {
+    } else if (seen['m'] + seen['b'] + seen['B'] > 1) {
         why = "a date format holds one month, %m, %b or %B, not two" + quoted;
     } else if (has('a') && has('A')) {
         why = "a date format holds one weekday, %a or %A, not both" + quoted;

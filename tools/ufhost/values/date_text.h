@@ -221,7 +221,8 @@ class DateFormats {
 public:
     // One format: a run of one format, the default's quick path included,
     // needs nothing else.
-    DateFormats(DateFormat format);  // NOLINT(google-explicit-constructor): one format is a list of one
+    // cppcheck-suppress noExplicitConstructor ; a format is a list of one wherever a list is taken
+    DateFormats(DateFormat format);  // NOLINT(google-explicit-constructor)
     // Each pattern compiled, in order; nothing, with the reason, for an
     // empty list or for any pattern that DateFormat::Compile refuses.
     static std::optional<DateFormats> Compile(const std::vector<std::string>& patterns, std::string& why);
