@@ -1,14 +1,17 @@
-// Date formats and date text: any pattern compiled, any text read with it
-// (or with the default format when the pattern is refused), and a date of
-// any numbers written in it. A reading is consistent with the calendar and
-// with where it says the year's digits lie; the year's digits replaced by
-// four others read back as that year and nothing else changed; the quick
-// read agrees with the full one; and every date written reads back as
-// itself.
+// Date formats and date text: any list of patterns compiled (one a line),
+// any text read with it (or with the default format when a pattern is
+// refused), and a date of any numbers written in it. A reading is the one
+// of the first format that reads the text as a date, consistent with the
+// calendar, its weekday and with where it says the year's digits lie; the
+// value rewritten for another year reads back as that year, its weekday the
+// new date's, and nothing else changed; the quick read agrees with the full
+// one; and every date written reads back as itself.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/ymd.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -16,11 +19,33 @@
 
 namespace {
 
+using ombrel::ufhost::DateFault;
 using ombrel::ufhost::DateFormat;
+using ombrel::ufhost::DateFormats;
 using ombrel::ufhost::DateReading;
 using Kind = DateReading::Kind;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr const char* kWeekdays[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+
+// Whether `name` is the weekday `weekday`, abbreviated or in full, in any case.
+bool NamesWeekday(std::string_view name, int weekday) {
+    const std::string_view full(kWeekdays[weekday]);
+    if (name.size() != 3 && name.size() != full.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (Lower(name[i]) != full[i]) return false;
+    }
+    return true;
+}
+
+bool SameReading(const DateReading& a, const DateReading& b) {
+    return a.kind == b.kind && a.parts.year == b.parts.year && a.parts.month == b.parts.month &&
+           a.parts.day == b.parts.day && a.parts.yearBegin == b.parts.yearBegin && a.parts.yearEnd == b.parts.yearEnd &&
+           a.extras.weekdayBegin == b.extras.weekdayBegin && a.extras.weekdayEnd == b.extras.weekdayEnd &&
+           a.extras.twoDigitYear == b.extras.twoDigitYear && (a.kind != Kind::kDate || a.dayNumber == b.dayNumber);
+}
 
 void CheckReading(std::string_view text, const DateFormat& format, const DateReading& reading) {
     switch (reading.kind) {
@@ -33,36 +58,71 @@ void CheckReading(std::string_view text, const DateFormat& format, const DateRea
         FUZZ_CHECK(day.has_value() && *day == reading.dayNumber);
         break;
     }
-    case Kind::kNoSuchDate:
-        FUZZ_CHECK(!ombrel::ufhost::DateFromParts(reading.parts.year, reading.parts.month, reading.parts.day));
-        FUZZ_CHECK(!ombrel::ufhost::WhyNotADate(reading.parts.year, reading.parts.month, reading.parts.day).empty());
+    case Kind::kNoSuchDate: {
+        // A fault of the calendar's is no day; one of the time's or the
+        // weekday's is of a day that exists.
+        const bool calendar =
+            reading.extras.fault == DateFault::kCalendar || reading.extras.fault == DateFault::kCenturyLeapDay;
+        FUZZ_CHECK(calendar ==
+                   !ombrel::ufhost::DateFromParts(reading.parts.year, reading.parts.month, reading.parts.day));
+        FUZZ_CHECK(!ombrel::ufhost::WhyNotADate(reading).empty());
         break;
     }
-    // The year's digits: one to five of them, their value the year's, a "-"
-    // before them for a year below 0.
+    }
+    // The year's digits: one to five of them, their value the year's (or,
+    // for two digits of %y, the year's less 1900), a "-" before them for a
+    // year below 0.
     const std::size_t begin = reading.parts.yearBegin;
     const std::size_t end = reading.parts.yearEnd;
     FUZZ_CHECK(begin < end && end <= text.size() && end - begin <= 5);
+    FUZZ_CHECK(!reading.extras.twoDigitYear || end - begin == 2);
     long value = 0;
     for (std::size_t i = begin; i < end; ++i) {
         FUZZ_CHECK(IsDigit(text[i]));
         value = value * 10 + (text[i] - '0');
     }
-    FUZZ_CHECK(value == std::labs(reading.parts.year));
+    FUZZ_CHECK((reading.extras.twoDigitYear ? value + 1900 : value) == std::labs(reading.parts.year));
     if (reading.parts.year < 0) FUZZ_CHECK(begin > 0 && text[begin - 1] == '-');
+    // The weekday's name, where there is one, apart from the year's digits,
+    // and the date's own in a date.
+    const std::size_t nameBegin = reading.extras.weekdayBegin;
+    const std::size_t nameEnd = reading.extras.weekdayEnd;
+    const bool named = nameEnd != nameBegin;
+    if (named) {
+        FUZZ_CHECK(nameBegin < nameEnd && nameEnd <= text.size() && (nameEnd <= begin || nameBegin >= end));
+        if (reading.kind == Kind::kDate) {
+            FUZZ_CHECK(NamesWeekday(text.substr(nameBegin, nameEnd - nameBegin),
+                                    ombrel::ufhost::WeekdayOf(reading.dayNumber)));
+        }
+    }
 
-    // A moved year: four digits in the place of the year's, every other
-    // byte kept, read back as the new year with the same month and day.
+    // Rewritten for another year: four digits in the place of the year's,
+    // the weekday's name that of the new date, every other byte kept, read
+    // back as the new year with the same month and day.
     const long moved = 2000 + value % 1000;
-    std::string changed(text.substr(0, begin));
-    changed += std::to_string(moved);
-    changed.append(text.substr(end));
+    const auto movedDay = ombrel::ufhost::DateFromParts(reading.parts.year < 0 ? -moved : moved, reading.parts.month,
+                                                        reading.parts.day);
+    std::string changed;
+    ombrel::ufhost::RewriteDate(text, reading, static_cast<unsigned>(moved), movedDay.value_or(0), changed);
     const DateReading again = ombrel::ufhost::ReadDate(changed, format);
     FUZZ_CHECK(again.kind == Kind::kDate || again.kind == Kind::kNoSuchDate);
+    if (reading.kind == Kind::kDate && movedDay) FUZZ_CHECK(again.kind == Kind::kDate);
     FUZZ_CHECK(std::labs(again.parts.year) == moved);
     FUZZ_CHECK(reading.parts.year == 0 || (again.parts.year < 0) == (reading.parts.year < 0));
     FUZZ_CHECK(again.parts.month == reading.parts.month && again.parts.day == reading.parts.day);
-    FUZZ_CHECK(again.parts.yearBegin == begin && again.parts.yearEnd == begin + 4);
+    // A name before the year moves it by as many bytes as the name grew;
+    // a name stays abbreviated or in full.
+    const std::size_t oldLength = nameEnd - nameBegin;
+    const std::size_t newLength = again.extras.weekdayEnd - again.extras.weekdayBegin;
+    FUZZ_CHECK(named == (newLength != 0) && (oldLength == 3) == (newLength == 3));
+    FUZZ_CHECK(again.parts.yearBegin == (named && nameBegin < begin ? begin - oldLength + newLength : begin));
+    FUZZ_CHECK(again.parts.yearEnd == again.parts.yearBegin + 4);
+    // The bytes before the first change and after the last are the value's.
+    const std::size_t first = named ? std::min(nameBegin, begin) : begin;
+    const std::size_t last = named ? std::max(nameEnd, end) : end;
+    FUZZ_CHECK(changed.compare(0, first, text.substr(0, first)) == 0);
+    FUZZ_CHECK(changed.size() >= text.size() - last &&
+               changed.compare(changed.size() - (text.size() - last), std::string::npos, text.substr(last)) == 0);
 }
 
 }  // namespace
@@ -78,15 +138,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view pattern = rest.substr(0, patternSize);
     const std::string_view text = rest.substr(pattern.size());
 
+    // The patterns, one a line; the default format when any is refused.
+    std::vector<std::string> patterns;
+    for (std::size_t at = 0;;) {
+        const std::size_t line = pattern.find('\n', at);
+        patterns.emplace_back(pattern.substr(at, line == std::string_view::npos ? line : line - at));
+        if (line == std::string_view::npos) break;
+        at = line + 1;
+    }
     std::string why;
-    const auto compiled = DateFormat::Compile(pattern, why);
+    const auto compiled = DateFormats::Compile(patterns, why);
     FUZZ_CHECK(compiled.has_value() == why.empty());
-    const DateFormat& format = compiled ? *compiled : DateFormat::Iso();
+    const DateFormats& formats = compiled ? *compiled : DateFormats::Iso();
 
-    const DateReading reading = ombrel::ufhost::ReadDate(text, format);
-    CheckReading(text, format, reading);
-    if (format.IsIso()) {
-        const DateReading full = ombrel::ufhost::date_text_detail::ReadDateBySteps(text, format);
+    // The list's reading is its first format's that reads a date, or the
+    // first that finds the text of its shape.
+    const DateReading reading = ombrel::ufhost::ReadDate(text, formats);
+    const DateFormat* reader = nullptr;
+    for (const DateFormat& format : formats.Formats()) {
+        const DateReading own = ombrel::ufhost::ReadDate(text, format);
+        if (own.kind == Kind::kDate || (reader == nullptr && own.kind != Kind::kNotADate)) {
+            reader = &format;
+            if (own.kind == Kind::kDate) break;
+        }
+    }
+    if (reader == nullptr) {
+        FUZZ_CHECK(reading.kind == Kind::kNotADate);
+        reader = &formats.Formats().front();
+    }
+    FUZZ_CHECK(SameReading(reading, ombrel::ufhost::ReadDate(text, *reader)));
+    CheckReading(text, *reader, reading);
+    if (formats.IsIso()) {
+        const DateReading full = ombrel::ufhost::date_text_detail::ReadDateBySteps(text, formats);
         FUZZ_CHECK(full.kind == reading.kind);
         if (reading.kind == Kind::kDate) {
             FUZZ_CHECK(full.dayNumber == reading.dayNumber && full.parts.year == reading.parts.year &&
@@ -95,21 +178,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Any numbers written: a date that exists reads back as itself, with
-    // blanks around it or not; a year beyond four digits may be refused.
+    // Any numbers written in the first format: a date that exists reads
+    // back as itself, with blanks around it or not; a year beyond four
+    // digits may be refused, and %y refuses the years before 1.
+    const DateFormat& first = formats.Formats().front();
     const ombrel::Ymd date{year, month, day};
     std::string written = " \t";
-    if (!format.Write(date, written)) {
-        FUZZ_CHECK(written == " \t" && (year > 9999 || year < -9999));
+    if (!formats.Write(date, written)) {
+        FUZZ_CHECK(written == " \t" && (year > 9999 || year < -9999 || (first.HasShortYear() && year < 1)));
         return 0;
     }
     if (!ombrel::ufhost::DateFromParts(year, month, day)) return 0;
     for (const std::string_view value : {std::string_view(written).substr(2), std::string_view(written)}) {
-        const DateReading back = ombrel::ufhost::ReadDate(value, format);
+        const DateReading back = ombrel::ufhost::ReadDate(value, formats);
         FUZZ_CHECK(back.kind == Kind::kDate);
         FUZZ_CHECK(back.parts.year == year && back.parts.month == month && back.parts.day == day);
         FUZZ_CHECK(back.dayNumber == *ombrel::ufhost::DateFromParts(year, month, day));
-        CheckReading(value, format, back);
+        FUZZ_CHECK(SameReading(back, ombrel::ufhost::ReadDate(value, first)));
+        CheckReading(value, first, back);
     }
     return 0;
 }

@@ -194,13 +194,13 @@ TEST(DateText, RefusesAFormatThatCouldReadBackAnotherDate) {
         const char* pattern;
         const char* why;
     } cases[] = {
-        {"", "holds each of %Y, %m and %d once: ''"},
-        {"%Y-%m", "holds each of %Y, %m and %d once: '%Y-%m'"},
-        {"%Y-%m-%d-%d", "holds each of %Y, %m and %d once"},
-        {"%Y-%Y-%m-%d", "holds each of %Y, %m and %d once"},
-        {"%Y-%m-%%d", "holds each of %Y, %m and %d once"},
-        {"%Y-%m-%q", "knows %Y, %m, %d and %%, not %q"},
-        {"%y-%m-%d", "knows %Y, %m, %d and %%, not %y"},
+        {"", "needs a year, %Y or %y: ''"},
+        {"%Y-%m", "needs a day, %d: '%Y-%m'"},
+        {"%Y-%m-%d-%d", "holds %d once, not twice"},
+        {"%Y-%Y-%m-%d", "holds %Y once, not twice"},
+        {"%Y-%m-%%d", "needs a day, %d"},
+        {"%Y-%m-%q", "knows %Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p, %M, %S, %z and %%, not %q"},
+        {"%y%m%d", "%y is written back with four digits"},
         {"%Y-%m-%d%", "ends in a lone %"},
         {"%Y1%m%d",
          "a digit right after a field of a date format cannot be told from the field's own digits: '%Y1%m%d'"},

@@ -15,8 +15,12 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options, unsigned which) {
     }
     if ((which & kDateFormatOption) != 0) {
         app.add_option("-f,--date-format", options.dateFormat,
-                       "How Dates are read and written: %Y, %m and %d with literal characters between, such as "
-                       "%d/%m/%Y (default: %Y-%m-%d)")
+                       "How Dates are read and written (default: %Y-%m-%d), any other character literal: %Y year; "
+                       "%y two-digit year, 19yy, written back with four digits; %m month; %b, %B month name (Jun, "
+                       "June); %d day; %a, %A weekday name (Thu, Thursday), rewritten as the moved date's; %H hour "
+                       "0-23; %I hour 1-12, with %p AM or PM; %M minute; %S second 0-60, with an optional fraction "
+                       "after . or ,; %z zone: Z, +hh, +hh:mm or +hhmm; %% a percent sign. Names in any case; all "
+                       "but the year and the weekday written back as read")
             ->type_name("FORMAT");
     }
     if ((which & kQuietOption) != 0) {

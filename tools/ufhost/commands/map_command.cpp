@@ -93,7 +93,7 @@ void MapLines(MapRun& run, InputReading& input) {
         ValueConverter& converter = run.conversions.front()->converter;
         const Outcome outcome = converter.Convert(value, true, input.reader.HoldsNul());
         run.Count(outcome);
-        if (outcome != Outcome::kMoved) {
+        if (!converter.Rewritten()) {
             run.writer.Line(line, ending);
             if (outcome == Outcome::kFailed) {
                 run.log.Failed(input.Where(number), [&] { return converter.Reason(value); });
@@ -139,16 +139,19 @@ struct ColumnMapper {
     }
     void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, const std::string& value) {
         ValueConverter& converter = run.conversions[index]->converter;
-        switch (converter.Convert(value, true)) {
-        case Outcome::kMoved: {
-            Edit& edit = edits[moved++];
+        const Outcome outcome = converter.Convert(value, true);
+        if (outcome == Outcome::kFailed) {
+            failures.push_back({index, false, 0, value});
+            return;
+        }
+        moved += outcome == Outcome::kMoved ? 1 : 0;
+        unchanged += outcome == Outcome::kUnchanged ? 1 : 0;
+        // New bytes: a moved value, or one whose two-digit year is written
+        // with four.
+        if (converter.Rewritten()) {
+            Edit& edit = edits[edited++];
             edit.field = field;
             edit.text.assign(converter.Moved());
-            break;
-        }
-        case Outcome::kUnchanged: ++unchanged; break;
-        case Outcome::kEmpty: break;
-        case Outcome::kFailed: failures.push_back({index, false, 0, value}); break;
         }
     }
     void EndRecord(const CsvRecord& record) {
@@ -156,15 +159,15 @@ struct ColumnMapper {
                   : moved > 0       ? Outcome::kMoved
                   : unchanged > 0   ? Outcome::kUnchanged
                                     : Outcome::kEmpty);
-        if (moved == 0) {
+        if (edited == 0) {
             run.writer.Line(record.text, record.ending);
         } else {
-            // The moved fields in the record's order, each in its place.
-            std::sort(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(moved),
+            // The rewritten fields in the record's order, each in its place.
+            std::sort(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(edited),
                       [](const Edit& a, const Edit& b) { return a.field.begin < b.field.begin; });
             rewritten.clear();
             std::size_t from = 0;
-            for (std::size_t i = 0; i < moved; ++i) {
+            for (std::size_t i = 0; i < edited; ++i) {
                 rewritten.append(record.text.substr(from, edits[i].field.begin - from));
                 AppendCsvField(rewritten, edits[i].text, edits[i].field.quoted);
                 from = edits[i].field.end;
@@ -175,6 +178,7 @@ struct ColumnMapper {
         if (!failures.empty()) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
         moved = 0;
         unchanged = 0;
+        edited = 0;
         failures.clear();
     }
 
@@ -206,7 +210,8 @@ struct ColumnMapper {
     MapRun& run;
     InputReading& input;
     const std::vector<ColumnSpec>& columns;
-    std::vector<Edit> edits;  // one for each column; the first `moved` used
+    std::vector<Edit> edits;  // one for each column; the first `edited` used
+    std::size_t edited = 0;
     std::size_t moved = 0;
     std::size_t unchanged = 0;
     std::vector<Failure> failures;

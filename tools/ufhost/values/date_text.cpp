@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "calendar/checked_day_from_ymd.h"
@@ -24,6 +25,7 @@ void PutNumber(std::string& out, unsigned n, std::size_t width) {
 
 constexpr const char* kMonthNames[] = {"",       "January", "February", "March",     "April",   "May",     "June",
                                        "July",   "August",  "September", "October", "November", "December"};
+constexpr const char* kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // The days that the calendar reform dropped: 4 October 1582 was followed by
 // 15 October. The encoding gives them the numbers of 15 to 24 October.
@@ -31,53 +33,181 @@ bool DroppedAtTheReform(long year, long month, long day) {
     return year == 1582 && month == 10 && day >= 5 && day <= 14;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The name among `names` (from `first` on) that `text` holds at `at`, in
+// any case, cut to its first three letters when `abbreviated`: its index,
+// with `at` moved past it, or -1. No name of a set begins another of the
+// same set, so at most one matches.
+long TakeName(std::string_view text, std::size_t& at, const char* const* names, long first, long count,
+              bool abbreviated) {
+    for (long i = first; i < count; ++i) {
+        const std::string_view name(names[i]);
+        const std::size_t length = abbreviated ? 3 : name.size();
+        if (text.size() - at < length) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < length && same; ++k) same = Lower(text[at + k]) == Lower(name[k]);
+        if (same) {
+            at += length;
+            return i;
+        }
+    }
+    return -1;
+}
+
+// One to `most` digits, exactly `most` when `exact`, and no digit after
+// them unless `exact`; their value, with `at` moved past them, or -1.
+long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool exact) {
+    const std::size_t start = at;
+    long value = 0;
+    while (at < text.size() && IsDigit(text[at]) && at - start < most) {
+        value = value * 10 + (text[at] - '0');  // at most 99999
+        ++at;
+    }
+    const std::size_t length = at - start;
+    if (length == 0 || (exact && length != most)) return -1;
+    if (!exact && at < text.size() && IsDigit(text[at])) return -1;
+    return value;
+}
+
+// A zone offset of hours and minutes as hhmm, "-05:30" for -530.
+std::string ZoneText(long hhmm) {
+    const long size = hhmm < 0 ? -hhmm : hhmm;
+    std::string text(1, hhmm < 0 ? '-' : '+');
+    PutNumber(text, static_cast<unsigned>(size / 100), 2);
+    text += ':';
+    PutNumber(text, static_cast<unsigned>(size % 100), 2);
+    return text;
+}
+
+constexpr const char* kDirectives = "%Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p, %M, %S, %z and %%";
+
+// The largest zone offset read, in minutes: the offsets in use run from
+// -12:00 to +14:00.
+constexpr long kMostZoneMinutes = 14L * 60;
+
 }  // namespace
 
+bool DateFormat::StartsWithDigits(Piece piece) {
+    switch (piece) {
+    case Piece::kYear:
+    case Piece::kShortYear:
+    case Piece::kMonth:
+    case Piece::kDay:
+    case Piece::kHour:
+    case Piece::kHour12:
+    case Piece::kMinute:
+    case Piece::kSecond: return true;
+    case Piece::kLiteral:
+    case Piece::kMonthAbbreviated:
+    case Piece::kMonthName:
+    case Piece::kWeekdayAbbreviated:
+    case Piece::kWeekdayName:
+    case Piece::kMeridiem:
+    case Piece::kZone: break;
+    }
+    return false;
+}
+
+bool DateFormat::EndsWithDigits(Piece piece) { return StartsWithDigits(piece) || piece == Piece::kZone; }
+
 std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::string& why) {
+    const std::string quoted = ": '" + std::string(pattern) + "'";
     std::vector<Step> steps;
-    int years = 0;
-    int months = 0;
-    int days = 0;
+    // How often each directive's letter came, and the pieces each stands for.
+    int seen[128] = {};
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') {
-            steps.push_back({Piece::Literal, pattern[i], false});
+            steps.push_back({Piece::kLiteral, pattern[i], false, false});
             continue;
         }
         if (++i == pattern.size()) {
             why = "a date format ends in a lone %";
             return std::nullopt;
         }
+        Piece piece = Piece::kLiteral;
         switch (pattern[i]) {
-        case 'Y': steps.push_back({Piece::Year, 0, false}); ++years; break;
-        case 'm': steps.push_back({Piece::Month, 0, false}); ++months; break;
-        case 'd': steps.push_back({Piece::Day, 0, false}); ++days; break;
-        case '%': steps.push_back({Piece::Literal, '%', false}); break;
+        case 'Y': piece = Piece::kYear; break;
+        case 'y': piece = Piece::kShortYear; break;
+        case 'm': piece = Piece::kMonth; break;
+        case 'b': piece = Piece::kMonthAbbreviated; break;
+        case 'B': piece = Piece::kMonthName; break;
+        case 'd': piece = Piece::kDay; break;
+        case 'a': piece = Piece::kWeekdayAbbreviated; break;
+        case 'A': piece = Piece::kWeekdayName; break;
+        case 'H': piece = Piece::kHour; break;
+        case 'I': piece = Piece::kHour12; break;
+        case 'p': piece = Piece::kMeridiem; break;
+        case 'M': piece = Piece::kMinute; break;
+        case 'S': piece = Piece::kSecond; break;
+        case 'z': piece = Piece::kZone; break;
+        case '%': steps.push_back({Piece::kLiteral, '%', false, false}); continue;
         default:
-            why = std::string("a date format knows %Y, %m, %d and %%, not %") + pattern[i];
+            why = std::string("a date format knows ") + kDirectives + ", not %" + pattern[i];
             return std::nullopt;
         }
-    }
-    if (years != 1 || months != 1 || days != 1) {
-        why = "a date format holds each of %Y, %m and %d once: '" + std::string(pattern) + "'";
-        return std::nullopt;
-    }
-    if (IsBlank(pattern.front()) || IsBlank(pattern.back())) {
-        why = "a date format cannot start or end with a blank, since blanks around a date are read as no part of it: '" +
-              std::string(pattern) + "'";
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-        if (steps[i].piece == Piece::Literal) continue;
-        const Step& next = steps[i + 1];
-        if (next.piece == Piece::Literal && IsDigit(next.literal)) {
-            why = "a digit right after a field of a date format cannot be told from the field's own digits: '" +
-                  std::string(pattern) + "'";
+        const auto letter = static_cast<unsigned char>(pattern[i]);
+        if (++seen[letter] == 2) {
+            why = std::string("a date format holds %") + pattern[i] + " once, not twice" + quoted;
             return std::nullopt;
         }
-        steps[i].fullWidth = next.piece != Piece::Literal;
+        steps.push_back({piece, 0, false, false});
+    }
+    const auto has = [&seen](char letter) { return seen[static_cast<unsigned char>(letter)] > 0; };
+    if (has('Y') && has('y')) {
+        why = "a date format holds one year, %Y or %y, not both" + quoted;
+    } else if (seen['m'] + seen['b'] + seen['B'] > 1) {
+        why = "a date format holds one month, %m, %b or %B, not two" + quoted;
+    } else if (has('a') && has('A')) {
+        why = "a date format holds one weekday, %a or %A, not both" + quoted;
+    } else if (has('H') && has('I')) {
+        why = "a date format holds one hour, %H or %I, not both" + quoted;
+    } else if (has('I') && !has('p')) {
+        why = "%I, the hour of a 12-hour clock, needs %p for AM or PM" + quoted;
+    } else if (has('p') && !has('I')) {
+        why = "%p, AM or PM, needs %I, the hour of a 12-hour clock" + quoted;
+    } else if (!has('Y') && !has('y')) {
+        why = "a date format needs a year, %Y or %y" + quoted;
+    } else if (!has('m') && !has('b') && !has('B')) {
+        why = "a date format needs a month, %m, %b or %B" + quoted;
+    } else if (!has('d')) {
+        why = "a date format needs a day, %d" + quoted;
+    } else if (IsBlank(pattern.front()) || IsBlank(pattern.back())) {
+        why = "a date format cannot start or end with a blank, since blanks around a date are read as no part of it" +
+              quoted;
+    }
+    if (!why.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Step& step = steps[i];
+        if (step.piece == Piece::kLiteral) continue;
+        const Step* next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
+        if (next != nullptr && next->piece == Piece::kLiteral && IsDigit(next->literal) && EndsWithDigits(step.piece)) {
+            why = "a digit right after a field of a date format cannot be told from the field's own digits" + quoted;
+            return std::nullopt;
+        }
+        const bool digitsFollow = next != nullptr && StartsWithDigits(next->piece);
+        if (digitsFollow && step.piece == Piece::kShortYear) {
+            why = "%y is written back with four digits, which a field of digits right after it could not be told "
+                  "from" + quoted;
+            return std::nullopt;
+        }
+        if (digitsFollow && step.piece == Piece::kZone) {
+            why = "a field of digits right after %z cannot be told from the zone's own digits" + quoted;
+            return std::nullopt;
+        }
+        step.fullWidth = digitsFollow && StartsWithDigits(step.piece);
+        // A fraction is ".250" or ",250", unless the format itself puts a
+        // "." or "," there, which is then a literal.
+        step.fraction = step.piece == Piece::kSecond && !step.fullWidth &&
+                        !(next != nullptr && next->piece == Piece::kLiteral &&
+                          (next->literal == '.' || next->literal == ','));
     }
     DateFormat format(std::string(pattern), std::move(steps));
     format.iso_ = pattern == "%Y-%m-%d";
+    format.shortYear_ = has('y');
+    format.rewritesMore_ = has('y') || has('a') || has('A');
     return format;
 }
 
@@ -89,62 +219,230 @@ const DateFormat& DateFormat::Iso() {
     return iso;
 }
 
-std::optional<DateParts> DateFormat::SplitBySteps(std::string_view text) const {
-    DateParts parts{};
+bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
+    fields.weekday = -1;
+    fields.hour = -1;
+    fields.minute = -1;
+    fields.second = -1;
     std::size_t at = 0;
     for (const Step& step : steps_) {
-        if (step.piece == Piece::Literal) {
-            if (at >= text.size() || text[at] != step.literal) return std::nullopt;
+        long value = 0;
+        switch (step.piece) {
+        case Piece::kLiteral:
+            if (at >= text.size() || text[at] != step.literal) return false;
             ++at;
             continue;
+        case Piece::kYear: {
+            const bool negative = at < text.size() && text[at] == '-';
+            at += negative ? 1 : 0;
+            const std::size_t start = at;
+            value = TakeDigits(text, at, step.fullWidth ? 4 : 5, step.fullWidth);
+            if (value < 0 || (at - start == 5 && text[start] == '0')) return false;
+            fields.parts.year = negative ? -value : value;
+            fields.parts.yearBegin = start;
+            fields.parts.yearEnd = at;
+            continue;
         }
-        const bool year = step.piece == Piece::Year;
-        const bool negative = year && at < text.size() && text[at] == '-';
-        at += negative ? 1 : 0;
-        const std::size_t start = at;
-        const std::size_t most = step.fullWidth ? (year ? 4 : 2) : (year ? 5 : 2);
-        long value = 0;
-        while (at < text.size() && IsDigit(text[at]) && at - start < most) {
-            value = value * 10 + (text[at] - '0');  // at most 99999
-            ++at;
+        case Piece::kShortYear: {
+            const std::size_t start = at;
+            value = TakeDigits(text, at, 4, false);
+            if (value < 0 || (at - start != 2 && at - start != 4)) return false;
+            fields.twoDigitYear = at - start == 2;
+            fields.parts.year = fields.twoDigitYear ? 1900 + value : value;
+            fields.parts.yearBegin = start;
+            fields.parts.yearEnd = at;
+            continue;
         }
-        const std::size_t length = at - start;
-        if (length == 0 || (step.fullWidth && length != most)) return std::nullopt;
-        // A digit left over is a field longer than it may be.
-        if (at < text.size() && IsDigit(text[at]) && !step.fullWidth) return std::nullopt;
-        if (year && length == 5 && text[start] == '0') return std::nullopt;
+        case Piece::kMonthAbbreviated:
+        case Piece::kMonthName:
+            fields.parts.month = TakeName(text, at, kMonthNames, 1, 13, step.piece == Piece::kMonthAbbreviated);
+            if (fields.parts.month < 0) return false;
+            continue;
+        case Piece::kWeekdayAbbreviated:
+        case Piece::kWeekdayName:
+            fields.weekdayBegin = at;
+            fields.weekday = TakeName(text, at, kWeekdayNames, 0, 7, step.piece == Piece::kWeekdayAbbreviated);
+            if (fields.weekday < 0) return false;
+            fields.weekdayEnd = at;
+            continue;
+        case Piece::kMeridiem:
+            if (text.size() - at < 2 || Lower(text[at + 1]) != 'm') return false;
+            if (Lower(text[at]) != 'a' && Lower(text[at]) != 'p') return false;
+            at += 2;
+            continue;
+        case Piece::kZone: {
+            if (at < text.size() && text[at] == 'Z') {
+                ++at;
+                fields.zone = true;
+                fields.zoneHhmm = 0;
+                continue;
+            }
+            if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return false;
+            const bool negative = text[at++] == '-';
+            const long hours = TakeDigits(text, at, 2, true);
+            if (hours < 0) return false;
+            long minutes = 0;
+            if (at + 1 < text.size() && text[at] == ':' && IsDigit(text[at + 1])) ++at;
+            if (at < text.size() && IsDigit(text[at])) minutes = TakeDigits(text, at, 2, true);
+            if (minutes < 0) return false;
+            fields.zone = true;
+            fields.zoneHhmm = (negative ? -1 : 1) * (hours * 100 + minutes);
+            continue;
+        }
+        case Piece::kMonth:
+        case Piece::kDay:
+        case Piece::kHour:
+        case Piece::kHour12:
+        case Piece::kMinute:
+        case Piece::kSecond: break;
+        }
+        value = TakeDigits(text, at, 2, step.fullWidth);
+        if (value < 0) return false;
         switch (step.piece) {
-        case Piece::Year:
-            parts.year = negative ? -value : value;
-            parts.yearBegin = start;
-            parts.yearEnd = at;
+        case Piece::kMonth: fields.parts.month = value; break;
+        case Piece::kDay: fields.parts.day = value; break;
+        case Piece::kHour:
+        case Piece::kHour12:
+            fields.hour = value;
+            fields.hour12 = step.piece == Piece::kHour12;
             break;
-        case Piece::Month: parts.month = value; break;
-        case Piece::Day: parts.day = value; break;
-        case Piece::Literal: break;
+        case Piece::kMinute: fields.minute = value; break;
+        default:
+            fields.second = value;
+            if (step.fraction && at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
+                IsDigit(text[at + 1])) {
+                const std::size_t start = ++at;
+                while (at < text.size() && IsDigit(text[at])) ++at;
+                if (at - start > 9) return false;
+            }
+            break;
         }
     }
-    if (at != text.size()) return std::nullopt;
-    return parts;
+    return at == text.size();
+}
+
+DateReading DateFormat::Read(std::string_view text, std::size_t offset) const {
+    DateReading reading{};
+    Fields fields{};
+    if (!SplitBySteps(text, fields)) {
+        reading.kind = DateReading::Kind::kNotADate;
+        return reading;
+    }
+    reading.kind = DateReading::Kind::kNoSuchDate;
+    reading.parts = fields.parts;
+    reading.parts.yearBegin += offset;
+    reading.parts.yearEnd += offset;
+    reading.extras.twoDigitYear = fields.twoDigitYear;
+    if (fields.weekday >= 0) {
+        reading.extras.weekdayBegin = fields.weekdayBegin + offset;
+        reading.extras.weekdayEnd = fields.weekdayEnd + offset;
+    }
+    reading.dayNumber = kInvalidDay;
+    const auto fault = [&reading](DateFault why, long value) {
+        reading.extras.fault = why;
+        reading.extras.faultValue = value;
+        return reading;
+    };
+    const DateParts& parts = fields.parts;
+    const auto dayNumber = DateFromParts(parts.year, parts.month, parts.day);
+    if (!dayNumber) {
+        const bool centuryLeapDay = fields.twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
+        return fault(centuryLeapDay ? DateFault::kCenturyLeapDay : DateFault::kCalendar, 0);
+    }
+    if (fields.hour12 && (fields.hour < 1 || fields.hour > 12)) return fault(DateFault::kHour12, fields.hour);
+    if (!fields.hour12 && fields.hour > 23) return fault(DateFault::kHour, fields.hour);
+    if (fields.minute > 59) return fault(DateFault::kMinute, fields.minute);
+    if (fields.second > 60) return fault(DateFault::kSecond, fields.second);
+    if (fields.zone) {
+        const long hhmm = fields.zoneHhmm < 0 ? -fields.zoneHhmm : fields.zoneHhmm;
+        if (hhmm % 100 > 59 || hhmm / 100 * 60 + hhmm % 100 > kMostZoneMinutes) {
+            return fault(DateFault::kZone, fields.zoneHhmm);
+        }
+    }
+    if (fields.weekday >= 0 && fields.weekday != WeekdayOf(*dayNumber)) return fault(DateFault::kWeekday, fields.weekday);
+    reading.kind = DateReading::Kind::kDate;
+    reading.dayNumber = *dayNumber;
+    return reading;
 }
 
 bool DateFormat::Write(const Ymd& date, std::string& out) const {
     const unsigned year = static_cast<unsigned>(date.year < 0 ? -static_cast<int>(date.year) : date.year);
-    const bool fullWidthYear = std::any_of(steps_.begin(), steps_.end(),
-                                           [](const Step& step) { return step.piece == Piece::Year && step.fullWidth; });
+    const bool fullWidthYear = std::any_of(steps_.begin(), steps_.end(), [](const Step& step) {
+        return step.piece == Piece::kYear && step.fullWidth;
+    });
     if (fullWidthYear && year > 9999) return false;
+    if (shortYear_ && (date.year < 1 || date.year > 9999)) return false;
+    const auto day = DateFromParts(date.year, date.month, date.day);
+    const int weekday = day ? WeekdayOf(*day) : 0;
+    const auto name = [&out](const char* full, bool abbreviated) {
+        out.append(full, abbreviated ? 3 : std::strlen(full));
+    };
     for (const Step& step : steps_) {
         switch (step.piece) {
-        case Piece::Literal: out += step.literal; break;
-        case Piece::Year:
+        case Piece::kLiteral: out += step.literal; break;
+        case Piece::kYear:
             if (date.year < 0) out += '-';
             PutNumber(out, year, 4);
             break;
-        case Piece::Month: PutNumber(out, date.month, 2); break;
-        case Piece::Day: PutNumber(out, date.day, 2); break;
+        case Piece::kShortYear: PutNumber(out, year, 4); break;
+        case Piece::kMonth: PutNumber(out, date.month, 2); break;
+        case Piece::kMonthAbbreviated:
+        case Piece::kMonthName:
+            // A month the calendar lacks has no name: its number stands,
+            // as it reads back as no date either way.
+            if (date.month >= 1 && date.month <= 12) {
+                name(kMonthNames[date.month], step.piece == Piece::kMonthAbbreviated);
+            } else {
+                PutNumber(out, date.month, 2);
+            }
+            break;
+        case Piece::kDay: PutNumber(out, date.day, 2); break;
+        case Piece::kWeekdayAbbreviated:
+        case Piece::kWeekdayName: name(kWeekdayNames[weekday], step.piece == Piece::kWeekdayAbbreviated); break;
+        case Piece::kHour:
+        case Piece::kMinute:
+        case Piece::kSecond: out += "00"; break;
+        case Piece::kHour12: out += "12"; break;
+        case Piece::kMeridiem: out += "AM"; break;
+        case Piece::kZone: out += "+00:00"; break;
         }
     }
     return true;
+}
+
+DateFormats::DateFormats(DateFormat format)
+    : iso_(format.IsIso()), rewritesMore_(format.RewritesMore()) {
+    formats_.push_back(std::move(format));
+}
+
+std::optional<DateFormats> DateFormats::Compile(const std::vector<std::string>& patterns, std::string& why) {
+    if (patterns.empty()) {
+        why = "no date format given";
+        return std::nullopt;
+    }
+    DateFormats formats;
+    for (const std::string& pattern : patterns) {
+        auto format = DateFormat::Compile(pattern, why);
+        if (!format) return std::nullopt;
+        formats.rewritesMore_ = formats.rewritesMore_ || format->RewritesMore();
+        formats.formats_.push_back(std::move(*format));
+    }
+    formats.iso_ = formats.formats_.size() == 1 && formats.formats_.front().IsIso();
+    return formats;
+}
+
+const DateFormats& DateFormats::Iso() {
+    static const DateFormats iso(DateFormat::Iso());
+    return iso;
+}
+
+std::string DateFormats::Described() const {
+    std::string described;
+    for (const DateFormat& format : formats_) {
+        if (!described.empty()) described += " or ";
+        described += format.Described();
+    }
+    return described;
 }
 
 std::optional<DayNumber> DateFromParts(long year, long month, long day) {
@@ -176,30 +474,102 @@ std::string WhyNotADate(long year, long month, long day) {
     return "the calendar has no such day";
 }
 
+std::string WhyNotADate(const DateReading& reading) {
+    const DateParts& parts = reading.parts;
+    const long value = reading.extras.faultValue;
+    switch (reading.extras.fault) {
+    case DateFault::kCalendar: break;
+    case DateFault::kCenturyLeapDay:
+        return "%y reads 00 as 1900, which has no 29 February (2000 has one: write its year with four digits)";
+    case DateFault::kHour: return "there is no hour " + std::to_string(value);
+    case DateFault::kHour12: return "there is no hour " + std::to_string(value) + " on a 12-hour clock";
+    case DateFault::kMinute: return "there is no minute " + std::to_string(value);
+    case DateFault::kSecond: return "there is no second " + std::to_string(value) + " (60 is a leap second)";
+    case DateFault::kZone: return "there is no zone offset " + ZoneText(value) + ": offsets run from -14:00 to +14:00";
+    case DateFault::kWeekday: {
+        const auto day = DateFromParts(parts.year, parts.month, parts.day);
+        if (!day || value < 0 || value > 6) break;
+        return std::to_string(parts.day) + " " + kMonthNames[parts.month] + " " + std::to_string(parts.year) +
+               " is a " + kWeekdayNames[WeekdayOf(*day)] + ", not a " + kWeekdayNames[value];
+    }
+    }
+    return WhyNotADate(parts.year, parts.month, parts.day);
+}
+
+void RewriteDate(std::string_view value, const DateReading& reading, unsigned year, DayNumber day, std::string& out) {
+    const char digits[4] = {static_cast<char>('0' + year / 1000 % 10), static_cast<char>('0' + year / 100 % 10),
+                            static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+    const std::size_t yearBegin = reading.parts.yearBegin;
+    const std::size_t yearEnd = reading.parts.yearEnd;
+    const std::size_t nameBegin = reading.extras.weekdayBegin;
+    const std::size_t nameEnd = reading.extras.weekdayEnd;
+    const auto putName = [&] {
+        const std::string_view old = value.substr(nameBegin, nameEnd - nameBegin);
+        const char* const full = kWeekdayNames[WeekdayOf(day)];
+        const std::size_t length = old.size() == 3 ? 3 : std::strlen(full);
+        for (std::size_t i = 0; i < length; ++i) {
+            const char asRead = old[std::min(i, old.size() - 1)];
+            out += IsUpper(asRead) ? Upper(full[i]) : Lower(full[i]);
+        }
+    };
+    if (nameEnd == nameBegin) {
+        out.append(value.data(), yearBegin);
+        out.append(digits, sizeof digits);
+        out.append(value.substr(yearEnd));
+    } else if (nameBegin < yearBegin) {
+        out.append(value.data(), nameBegin);
+        putName();
+        out.append(value.substr(nameEnd, yearBegin - nameEnd));
+        out.append(digits, sizeof digits);
+        out.append(value.substr(yearEnd));
+    } else {
+        out.append(value.data(), yearBegin);
+        out.append(digits, sizeof digits);
+        out.append(value.substr(yearEnd, nameBegin - yearEnd));
+        putName();
+        out.append(value.substr(nameEnd));
+    }
+}
+
 namespace date_text_detail {
 
-DateReading ReadDateBySteps(std::string_view value, const DateFormat& format) {
-    DateReading reading{};
-    std::size_t begin = 0;
+namespace {
+// The value without the blanks around it, and where it starts.
+std::string_view Trimmed(std::string_view value, std::size_t& begin) {
+    begin = 0;
     std::size_t end = value.size();
     while (begin < end && IsBlank(value[begin])) ++begin;
     while (end > begin && IsBlank(value[end - 1])) --end;
-    if (begin == end) {
+    return value.substr(begin, end - begin);
+}
+}  // namespace
+
+DateReading ReadDateBySteps(std::string_view value, const DateFormat& format) {
+    std::size_t begin = 0;
+    const std::string_view text = Trimmed(value, begin);
+    if (text.empty()) {
+        DateReading reading{};
         reading.kind = DateReading::Kind::kBlank;
         return reading;
     }
-    const auto parts = format.Split(value.substr(begin, end - begin));
-    if (!parts) {
-        reading.kind = DateReading::Kind::kNotADate;
-        return reading;
+    return format.Read(text, begin);
+}
+
+DateReading ReadDateBySteps(std::string_view value, const DateFormats& formats) {
+    std::size_t begin = 0;
+    const std::string_view text = Trimmed(value, begin);
+    DateReading first{};
+    first.kind = DateReading::Kind::kNotADate;
+    if (text.empty()) {
+        first.kind = DateReading::Kind::kBlank;
+        return first;
     }
-    reading.parts = *parts;
-    reading.parts.yearBegin += begin;
-    reading.parts.yearEnd += begin;
-    const auto dayNumber = DateFromParts(parts->year, parts->month, parts->day);
-    reading.kind = dayNumber ? DateReading::Kind::kDate : DateReading::Kind::kNoSuchDate;
-    reading.dayNumber = dayNumber.value_or(kInvalidDay);
-    return reading;
+    for (const DateFormat& format : formats.Formats()) {
+        const DateReading reading = format.Read(text, begin);
+        if (reading.kind == DateReading::Kind::kDate) return reading;
+        if (reading.kind == DateReading::Kind::kNoSuchDate && first.kind == DateReading::Kind::kNotADate) first = reading;
+    }
+    return first;
 }
 
 }  // namespace date_text_detail

@@ -1,21 +1,30 @@
-// Dates as ufhost reads and writes them: a pattern of %Y, %m and %d with
+// Dates as ufhost reads and writes them: a pattern of directives with
 // literal characters between them, "%Y-%m-%d" unless --date-format names
-// another (such as "%d/%m/%Y", "%m/%d/%Y" or "%d.%m.%Y").
+// another (such as "%d/%m/%Y", "%m/%d/%Y %H:%M" or "%a %b %d %H:%M:%S %Y").
 //
 // The spelling a reader takes, in every format:
 // - blanks (spaces and tabs) around the date, which stay where they are;
-// - %m and %d as one or two digits, never a sign;
+// - %m, %d, %H, %I, %M and %S as one or two digits, never a sign; %S may
+//   carry a fraction of 1 to 9 digits after "." or "," (not where the
+//   format itself puts a "." or "," right after %S);
 // - %Y as one to four digits, or five that do not start with 0, after a "-"
 //   for the years before 1: "01960" is no year, so that a year is never
 //   read from more digits than any writer gives it;
-// - a field followed at once by another field (%Y%m%d) is read at its full
-//   width, %Y four digits and %m and %d two, or the two could not be told
-//   apart.
-// The writer gives %Y at least four digits (exactly four in such a format)
-// and %m and %d two, so every date written reads back as itself.
+// - %y as two digits, the year 1900 + yy as the module counts the years
+//   1-99, or as four, the year itself, as ufhost writes %y back;
+// - %b and %B, %a and %A as English month and weekday names, abbreviated to
+//   three letters or in full, in any case; %p as AM or PM in any case;
+// - %z as Z, +hh, +hh:mm or +hhmm (or with -);
+// - a field followed at once by another field of digits (%Y%m%d) is read at
+//   its full width, %Y four digits and the others two, or the two could not
+//   be told apart.
+// The writer gives %Y at least four digits (exactly four in such a format),
+// %y four, the other numbers two, names as "Jun", "June", "Thu", "Thursday",
+// a time of midnight, 00:00:00 or 12:00:00 AM, and the zone +00:00, so every
+// date written reads back as itself.
 //
-// A value that ufhost moves keeps every byte but its year's digits, which is
-// why a reading gives back where they lie.
+// A value that ufhost moves keeps every byte but its year's digits and its
+// weekday's name, which is why a reading gives back where they lie.
 #pragma once
 
 #include <bit>
@@ -35,7 +44,8 @@
 namespace ombrel::ufhost {
 
 // A date's numbers as written, before validation, and where the year's
-// digits lie in the text read (after its sign, if any).
+// digits lie in the text read (after its sign, if any). The year of a %y
+// field of two digits is 1900 + yy.
 struct DateParts {
     long year;
     long month;
@@ -44,16 +54,61 @@ struct DateParts {
     std::size_t yearEnd;
 };
 
+// What makes a value of a format's shape no date.
+enum class DateFault : std::uint8_t {
+    kCalendar,       // no such day: WhyNotADate(year, month, day)
+    kCenturyLeapDay,  // 29 February 00 under %y, which is 1900's and 1900 has none
+    kHour,           // `faultValue` the hour read, beyond 23
+    kHour12,         // `faultValue` the hour of %I read, 0 or beyond 12
+    kMinute,         // `faultValue` the minute read
+    kSecond,         // `faultValue` the second read, beyond 60
+    kZone,           // `faultValue` the zone offset read, hours and minutes as a signed hhmm
+    kWeekday,        // `faultValue` the weekday read, 0 for Sunday, not the date's
+};
+
+// What a reading holds beyond the date's numbers, for the formats that have
+// more than %Y, %m and %d. The quick path never sets it: the default format
+// has none of it.
+struct DateExtras {
+    std::size_t weekdayBegin;  // where %a or %A lie in the value read;
+    std::size_t weekdayEnd;    // equal when the format has neither
+    bool twoDigitYear;         // %y read as two digits, to be written back as four
+    DateFault fault;           // with kNoSuchDate
+    long faultValue;
+};
+
+// A value read as a date, blanks around it allowed.
+struct DateReading {
+    enum class Kind {
+        kDate,        // `parts` and `dayNumber`, the year's place counted in the value
+        kBlank,       // empty, or blanks only
+        kNotADate,    // not of the format's shape
+        kNoSuchDate,  // of the shape, but no date: WhyNotADate(reading) says why
+    };
+    Kind kind;
+    DateParts parts;
+    DayNumber dayNumber;
+    DateExtras extras;
+};
+
 class DateFormat {
 public:
-    // The pattern, or nothing with the reason in `why`: each of %Y, %m and %d
-    // exactly once, %% for a percent sign, every other character literal;
-    // refused when a date it writes could read back as another.
+    // The pattern, or nothing with the reason in `why`: a year (%Y or %y), a
+    // month (%m, %b or %B) and a day (%d), each once, and at most one each
+    // of a weekday (%a or %A), an hour (%H, or %I with %p), %M, %S and %z;
+    // %% for a percent sign, every other character literal; refused when a
+    // date it writes could read back as another.
     static std::optional<DateFormat> Compile(std::string_view pattern, std::string& why);
     static const DateFormat& Iso();
 
     // Whether this is the default, %Y-%m-%d, which has a quick path.
     bool IsIso() const { return iso_; }
+    // Whether a value in this format changes more than its year's digits
+    // when it moves, or changes at all when it does not: a weekday to
+    // follow the date, or a %y year to be written with four digits.
+    bool RewritesMore() const { return rewritesMore_; }
+    // Whether the year is %y, which is written with four digits and no sign.
+    bool HasShortYear() const { return shortYear_; }
     // As messages name it: "YYYY-MM-DD" for the default, else the pattern.
     std::string Described() const { return iso_ ? "YYYY-MM-DD" : pattern_; }
 
@@ -62,12 +117,19 @@ public:
         if (iso_) {
             if (const auto parts = SplitIsoAtOnce(text)) return parts;
         }
-        return SplitBySteps(text);
+        Fields fields{};
+        if (!SplitBySteps(text, fields)) return std::nullopt;
+        return fields.parts;
     }
+
+    // A text of this shape, without blanks around it, read and checked:
+    // the date, and the time, zone and weekday that the format names. The
+    // places in the reading count from `offset`.
+    DateReading Read(std::string_view text, std::size_t offset) const;
 
     // The date in this shape, appended to `out`; false, with nothing
     // appended, for a year that the format cannot hold (beyond four digits
-    // where %Y is read at its full width).
+    // where %Y is read at its full width, and below 1 or beyond 9999 for %y).
     bool Write(const Ymd& date, std::string& out) const;
 
     // "YYYY-MM-DD" exactly, ten characters, read at once: nearly every line
@@ -102,20 +164,85 @@ public:
     }
 
 private:
-    std::optional<DateParts> SplitBySteps(std::string_view text) const;
-
-    enum class Piece { Year, Month, Day, Literal };
+    enum class Piece : std::uint8_t {
+        kLiteral,
+        kYear,
+        kShortYear,
+        kMonth,
+        kMonthAbbreviated,
+        kMonthName,
+        kDay,
+        kWeekdayAbbreviated,
+        kWeekdayName,
+        kHour,
+        kHour12,
+        kMeridiem,
+        kMinute,
+        kSecond,
+        kZone,
+    };
     struct Step {
         Piece piece;
         char literal;
-        bool fullWidth;  // another field follows at once
+        bool fullWidth;  // another field of digits follows at once
+        bool fraction;   // %S, which may carry a fraction here
     };
+    // Everything a text of the shape holds, before it is checked.
+    struct Fields {
+        DateParts parts;
+        bool twoDigitYear;
+        long weekday;  // -1: none
+        std::size_t weekdayBegin;
+        std::size_t weekdayEnd;
+        long hour;  // -1: none
+        bool hour12;
+        long minute;  // -1: none
+        long second;  // -1: none
+        bool zone;
+        long zoneHhmm;  // the offset's hours and minutes as hhmm, signed
+    };
+    static bool StartsWithDigits(Piece piece);
+    static bool EndsWithDigits(Piece piece);
+    bool SplitBySteps(std::string_view text, Fields& fields) const;
 
     DateFormat(std::string pattern, std::vector<Step> steps) : pattern_(std::move(pattern)), steps_(std::move(steps)) {}
 
     std::string pattern_;
     std::vector<Step> steps_;
     bool iso_ = false;
+    bool rewritesMore_ = false;
+    bool shortYear_ = false;
+};
+
+// Several formats for one column: a value is read by the first of them that
+// reads it as a date, and written back in that one; a value that none reads
+// is no date by the first that finds it of its shape, if any does.
+class DateFormats {
+public:
+    // One format: a run of one format, the default's quick path included,
+    // needs nothing else.
+    // cppcheck-suppress noExplicitConstructor ; a format is a list of one wherever a list is taken
+    DateFormats(DateFormat format);  // NOLINT(google-explicit-constructor)
+    // Each pattern compiled, in order; nothing, with the reason, for an
+    // empty list or for any pattern that DateFormat::Compile refuses.
+    static std::optional<DateFormats> Compile(const std::vector<std::string>& patterns, std::string& why);
+    static const DateFormats& Iso();
+
+    // Whether this is the default format alone, which has a quick path.
+    bool IsIso() const { return iso_; }
+    bool RewritesMore() const { return rewritesMore_; }
+    const std::vector<DateFormat>& Formats() const { return formats_; }
+    // As messages name them: "%d/%m/%Y or %m/%d/%Y".
+    std::string Described() const;
+    // The date written in the first format.
+    bool Write(const Ymd& date, std::string& out) const { return formats_.front().Write(date, out); }
+
+private:
+    DateFormats() = default;
+
+    std::vector<DateFormat> formats_;
+    bool iso_ = false;
+    bool rewritesMore_ = false;
 };
 
 // A validated year, month and day as a day number; nothing for a date that
@@ -127,18 +254,20 @@ std::optional<DayNumber> DateFromParts(long year, long month, long day);
 // "the year is outside -4713..32767, and there is no year 0".
 std::string WhyNotADate(long year, long month, long day);
 
-// A value read as a date, blanks around it allowed.
-struct DateReading {
-    enum class Kind {
-        kDate,        // `parts` and `dayNumber`, the year's place counted in the value
-        kBlank,       // empty, or blanks only
-        kNotADate,    // not of the format's shape
-        kNoSuchDate,  // of the shape, but no date: WhyNotADate(parts) says why
-    };
-    Kind kind;
-    DateParts parts;
-    DayNumber dayNumber;
-};
+// Why a reading of kNoSuchDate is none: the calendar's reason, or the
+// time's or the weekday's, "there is no hour 24", "15 June 1950 is a
+// Thursday, not a Friday".
+std::string WhyNotADate(const DateReading& reading);
+
+// The day of the week of a day number, 0 for Sunday to 6 for Saturday.
+inline int WeekdayOf(DayNumber day) { return static_cast<int>((static_cast<std::int64_t>(day) + 2) % 7); }
+
+// A read value rewritten for the date `day` of the year `year` (1 to 9999):
+// the year's place gets its four digits, and a weekday's name becomes the
+// new date's, abbreviated or in full and in the case it was read in (each
+// letter in the case of the letter in its place, extra letters in the case
+// of the last); every other byte stays. Appended to `out`.
+void RewriteDate(std::string_view value, const DateReading& reading, unsigned year, DayNumber day, std::string& out);
 
 namespace date_text_detail {
 // "YYYY-MM-DD" of years 1 to 9999 that is a date outside February's 29th
@@ -170,6 +299,7 @@ inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
     return true;
 }
 DateReading ReadDateBySteps(std::string_view value, const DateFormat& format);
+DateReading ReadDateBySteps(std::string_view value, const DateFormats& formats);
 }  // namespace date_text_detail
 
 inline DateReading ReadDate(std::string_view value, const DateFormat& format) {
@@ -178,12 +308,18 @@ inline DateReading ReadDate(std::string_view value, const DateFormat& format) {
     return date_text_detail::ReadDateBySteps(value, format);
 }
 
+inline DateReading ReadDate(std::string_view value, const DateFormats& formats) {
+    DateReading reading{};
+    if (formats.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return reading;
+    return date_text_detail::ReadDateBySteps(value, formats);
+}
+
 // The same, into a reading that the caller keeps: the quick path's fields
 // are stored where they stay, not stored and then copied, which a processor
 // reads back slowly once a line.
-inline void ReadDateInto(std::string_view value, const DateFormat& format, DateReading& reading) {
-    if (format.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return;
-    reading = date_text_detail::ReadDateBySteps(value, format);
+inline void ReadDateInto(std::string_view value, const DateFormats& formats, DateReading& reading) {
+    if (formats.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return;
+    reading = date_text_detail::ReadDateBySteps(value, formats);
 }
 
 }  // namespace ombrel::ufhost

@@ -84,7 +84,7 @@ private:
 };
 
 // A Date argument's text: as written, or Date(y, m, d) written in the format.
-std::string ParseDate(Scanner& scanner, const DateFormat& format) {
+std::string ParseDate(Scanner& scanner, const DateFormats& formats) {
     if (scanner.Peek() != 'D') return std::string(scanner.Word());
     if (scanner.Identifier() != "Date" || !scanner.Take('(')) throw RunError::Usage("malformed Date literal");
     long parts[3] = {};
@@ -105,13 +105,15 @@ std::string ParseDate(Scanner& scanner, const DateFormat& format) {
     std::string text;
     const Ymd date{static_cast<std::int16_t>(parts[0]), static_cast<std::uint16_t>(parts[1]),
                    static_cast<std::uint16_t>(parts[2])};
-    if (!format.Write(date, text)) throw RunError::Usage(literal + ": cannot be written in " + format.Described());
+    if (!formats.Write(date, text)) {
+        throw RunError::Usage(literal + ": cannot be written in " + formats.Formats().front().Described());
+    }
     return text;
 }
 
 }  // namespace
 
-FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format) {
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormats& formats) {
     Scanner scanner(text);
     const std::string name(scanner.Identifier());
     if (name.empty()) throw RunError::Usage("a call is written NAME(ARGUMENT, ...)");
@@ -124,7 +126,7 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     if (!scanner.Take('(')) throw RunError::Usage("a call is written NAME(ARGUMENT, ...)");
     if (scanner.Peek() == ')') throw RunError::Usage(takes + ", not 0");
     if (function.arguments[0] == ValueKind::Date) {
-        call.value = ParseDate(scanner, format);
+        call.value = ParseDate(scanner, formats);
     } else {
         const auto quoted = scanner.Quoted();
         if (!quoted) throw RunError::Usage("a String argument is written in double quotes");
@@ -143,10 +145,12 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     return call;
 }
 
-std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format) {
-    ValueConverter converter(session, *call.function, call.number, format);
-    switch (converter.Convert(call.value, false)) {
-    case Outcome::kMoved: return std::string(converter.Moved());
+std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormats& formats) {
+    ValueConverter converter(session, *call.function, call.number, formats);
+    const Outcome outcome = converter.Convert(call.value, false);
+    if (converter.Rewritten()) return std::string(converter.Moved());
+    switch (outcome) {
+    case Outcome::kMoved:
     case Outcome::kUnchanged:
     case Outcome::kEmpty: return call.value;
     case Outcome::kFailed: break;
@@ -155,7 +159,7 @@ std::string Evaluate(const FormulaCall& call, const ModuleSession& session, cons
     case Failure::kFunctionFailed:
     case Failure::kStrangeResult: throw RunError::Failed(converter.Reason(call.value));
     case Failure::kNotADate:
-        throw RunError::Usage(ShownValue(call.value) + ": not a date (" + format.Described() + " or Date(y, m, d))");
+        throw RunError::Usage(ShownValue(call.value) + ": not a date (" + formats.Described() + " or Date(y, m, d))");
     case Failure::kNone:
     case Failure::kNulByte:
     case Failure::kNoSuchDate: break;

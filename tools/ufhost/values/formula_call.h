@@ -13,7 +13,7 @@ namespace ombrel::ufhost {
 
 // A call of a function of (Date or String, Number), the kind the module
 // has: its first argument as text, a Date as written (or written from
-// Date(y, m, d) in the date format), and the Number as the host passes it.
+// Date(y, m, d) in the first date format), and the Number as the host passes it.
 struct FormulaCall {
     const CatalogueFunction* function;
     std::string value;
@@ -23,11 +23,11 @@ struct FormulaCall {
 
 // Throws RunError::Usage for an unknown function, one of another kind, a wrong
 // number or kind of arguments, or a malformed literal.
-FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormat& format);
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormats& formats);
 
 // The result as text, through the same conversion as map: a Date that does
 // not move comes back as it was written. Throws RunError::Usage for a value that
 // is no date, RunError::Failed with the module's error text.
-std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormat& format);
+std::string Evaluate(const FormulaCall& call, const ModuleSession& session, const DateFormats& formats);
 
 }  // namespace ombrel::ufhost

@@ -1,16 +1,17 @@
 #include "tools/ufhost/values/value_converter.h"
 
 #include <cstring>
+#include <utility>
 
 #include "calendar/ymd_from_day.h"
 
 namespace ombrel::ufhost {
 
 ValueConverter::ValueConverter(const ModuleSession& session, const CatalogueFunction& function, double number,
-                               const DateFormat& format)
+                               DateFormats formats)
     : session_(session),
       function_(function),
-      format_(format),
+      formats_(std::move(formats)),
       dates_(function.arguments.front() == ValueKind::Date),
       records_(2) {
     records_.SetNumber(2, number);
@@ -23,7 +24,7 @@ bool ValueConverter::MapsValues(const CatalogueFunction& function) {
 }
 
 Outcome ValueConverter::ConvertDate(std::string_view value, bool blankIsEmpty, bool mayHoldNul) {
-    ReadDateInto(value, format_, reading_);
+    ReadDateInto(value, formats_, reading_);
     switch (reading_.kind) {
     case DateReading::Kind::kDate: break;
     case DateReading::Kind::kBlank: return blankIsEmpty ? Outcome::kEmpty : Fail(Failure::kNotADate);
@@ -39,7 +40,11 @@ Outcome ValueConverter::ConvertDate(std::string_view value, bool blankIsEmpty, b
         return Fail(Failure::kFunctionFailed);
     }
     result_ = records_.ResultDate();
-    if (result_ == reading_.dayNumber) return Outcome::kUnchanged;
+    if (result_ == reading_.dayNumber) {
+        // A year of two digits is written with four even where it stays.
+        if (!formats_.RewritesMore() || !reading_.extras.twoDigitYear) return Outcome::kUnchanged;
+        return Rewrite(value, static_cast<unsigned>(reading_.parts.year), result_, Outcome::kUnchanged);
+    }
     // Moved: the same month and day in another year, whose four digits take
     // the place of the year as written.
     const Ymd moved = YmdFromDay(result_);
@@ -48,13 +53,23 @@ Outcome ValueConverter::ConvertDate(std::string_view value, bool blankIsEmpty, b
         return Fail(Failure::kStrangeResult);
     }
     const auto year = static_cast<unsigned>(moved.year);
+    if (formats_.RewritesMore()) return Rewrite(value, year, result_, Outcome::kMoved);
     const char digits[4] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
                             static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
     moved_.assign(value.data(), parts.yearBegin);
     moved_.append(digits, sizeof digits);
     moved_.append(value.substr(parts.yearEnd));
     movedView_ = moved_;
+    rewritten_ = true;
     return Outcome::kMoved;
+}
+
+Outcome ValueConverter::Rewrite(std::string_view value, unsigned year, DayNumber day, Outcome outcome) {
+    moved_.clear();
+    RewriteDate(value, reading_, year, day, moved_);
+    movedView_ = moved_;
+    rewritten_ = true;
+    return outcome;
 }
 
 Outcome ValueConverter::ConvertString(std::string_view value, bool blankIsEmpty, bool mayHoldNul) {
@@ -80,6 +95,7 @@ Outcome ValueConverter::ConvertString(std::string_view value, bool blankIsEmpty,
     const std::string_view out(result, length);
     if (out == value) return Outcome::kUnchanged;
     movedView_ = out;
+    rewritten_ = true;
     return Outcome::kMoved;
 }
 
@@ -88,9 +104,9 @@ std::string ValueConverter::Reason(std::string_view value) const {
     switch (failure_) {
     case Failure::kNone: break;
     case Failure::kNulByte: return shown + ": holds a NUL byte, which no String or Date can";
-    case Failure::kNotADate: return shown + ": not a date (" + format_.Described() + ")";
+    case Failure::kNotADate: return shown + ": not a date (" + formats_.Described() + ")";
     case Failure::kNoSuchDate:
-        return shown + ": no such date: " + WhyNotADate(reading_.parts.year, reading_.parts.month, reading_.parts.day);
+        return shown + ": no such date: " + WhyNotADate(reading_);
     case Failure::kFunctionFailed: return shown + ": " + function_.name + " failed: " + errorText_;
     case Failure::kStrangeResult:
         return shown + ": " + function_.name + " gave " +

@@ -3,9 +3,11 @@
 //
 // A value that does not move comes out as the very bytes that came in. A
 // Date that moves keeps every byte but its year's digits, which become the
-// new year's four; a String comes out as the function left the host's copy
-// of it. So a file run through map differs from its input only where a
-// year moved.
+// new year's four, and its weekday's name, which becomes the new date's; a
+// String comes out as the function left the host's copy of it. So a file
+// run through map differs from its input only where a year moved, and where
+// a %y year of two digits is written with four, moved or not, so that a
+// column comes out one width.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +37,9 @@ class ValueConverter {
 public:
     // `function` takes a Date or a String, then a Number, and gives back
     // the same kind; MapsValues says whether it does.
+    // A Date is read by the first of `formats` that reads it.
     ValueConverter(const ModuleSession& session, const CatalogueFunction& function, double number,
-                   const DateFormat& format);
+                   DateFormats formats);
     ValueConverter(const ValueConverter&) = delete;
     ValueConverter& operator=(const ValueConverter&) = delete;
     ~ValueConverter() = default;
@@ -49,12 +52,16 @@ public:
     // holds none.
     Outcome Convert(std::string_view value, bool blankIsEmpty, bool mayHoldNul = true) {
         failure_ = Failure::kNone;
+        rewritten_ = false;
         if (dates_) return ConvertDate(value, blankIsEmpty, mayHoldNul);
         return ConvertString(value, blankIsEmpty, mayHoldNul);
     }
 
-    // After kMoved: the value's new bytes (after kUnchanged and kEmpty the
-    // value itself stands). Valid until the next Convert.
+    // Whether the value's bytes change: after every kMoved, and after a
+    // kUnchanged of a %y year of two digits, which is written with four.
+    bool Rewritten() const { return rewritten_; }
+    // When Rewritten: the value's new bytes (otherwise the value itself
+    // stands). Valid until the next Convert.
     std::string_view Moved() const { return movedView_; }
 
     // After kFailed: which failure, and its words, "'bad': not a date
@@ -65,6 +72,7 @@ public:
 private:
     Outcome ConvertDate(std::string_view value, bool blankIsEmpty, bool mayHoldNul);
     Outcome ConvertString(std::string_view value, bool blankIsEmpty, bool mayHoldNul);
+    Outcome Rewrite(std::string_view value, unsigned year, DayNumber day, Outcome outcome);
     Outcome Fail(Failure failure) {
         failure_ = failure;
         return Outcome::kFailed;
@@ -72,13 +80,14 @@ private:
 
     const ModuleSession& session_;
     const CatalogueFunction& function_;
-    const DateFormat& format_;
+    const DateFormats formats_;
     const bool dates_;
     hostside::HostCall records_;
     std::vector<char> hostString_;  // the host's copy of a String value, reused
     std::string moved_;            // a moved Date's text
     std::string_view movedView_;   // moved_, or the host's string as the function left it
     Failure failure_ = Failure::kNone;
+    bool rewritten_ = false;
     DateReading reading_{};  // the last Date value's reading
     DayNumber result_ = 0;   // the last Date result
     std::string errorText_;  // the module's text for a failed call

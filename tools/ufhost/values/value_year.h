@@ -25,9 +25,8 @@ struct ValueYear {
     long year;
 };
 
-// A Date value in `format`.
-inline ValueYear DateValueYear(std::string_view value, const DateFormat& format) {
-    const DateReading reading = ReadDate(value, format);
+// A Date value's reading.
+inline ValueYear DateValueYear(const DateReading& reading) {
     switch (reading.kind) {
     case DateReading::Kind::kDate: {
         // A valid date's year fits 16 bits.
@@ -38,6 +37,14 @@ inline ValueYear DateValueYear(std::string_view value, const DateFormat& format)
     case DateReading::Kind::kNoSuchDate: break;
     }
     return {ValueYear::Kind::kFailed, 0};
+}
+
+// A Date value in `format`, or in the first of `formats` that reads it.
+inline ValueYear DateValueYear(std::string_view value, const DateFormat& format) {
+    return DateValueYear(ReadDate(value, format));
+}
+inline ValueYear DateValueYear(std::string_view value, const DateFormats& formats) {
+    return DateValueYear(ReadDate(value, formats));
 }
 
 // A String value's leading year. `mayHoldNul` false: the caller knows that
