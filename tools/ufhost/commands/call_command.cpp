@@ -24,7 +24,7 @@ public:
     }
 
     int Run(const GlobalOptions& global) override {
-        const DateFormat format = DateFormatOption(global);
+        const DateFormats format = DateFormatOption(global);
         return RunWithModule(global, [&](const ModuleSession& session) {
             const FormulaCall call = ParseFormulaCall(expression_, session, format);
             // The host passes any Number, and so does call; but one that

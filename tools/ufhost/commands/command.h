@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
 namespace ombrel::ufhost {
 
@@ -14,7 +15,7 @@ namespace ombrel::ufhost {
 struct GlobalOptions {
     std::string module;  // the module to load; empty: the one beside this program
     bool moduleGiven = false;
-    std::string dateFormat = "%Y-%m-%d";
+    std::vector<std::string> dateFormats;  // none: %Y-%m-%d
     bool quiet = false;
 };
 

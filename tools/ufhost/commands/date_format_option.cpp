@@ -6,17 +6,20 @@
 
 namespace ombrel::ufhost {
 
-DateFormat DateFormatOption(const GlobalOptions& global) {
+DateFormats DateFormatOption(const GlobalOptions& global) {
     std::string why;
-    auto format = DateFormat::Compile(global.dateFormat, why);
+    // Each -f a format of the list, in the order given; none: the default.
+    auto format = DateFormats::Compile(global.dateFormats.empty() ? std::vector<std::string>{"%Y-%m-%d"}
+                                                                   : global.dateFormats,
+                                       why);
     if (!format) throw RunError::Usage(why);
     return std::move(*format);
 }
 
-DateFormat ColumnFormat(const ColumnSpec& column, const DateFormat& command) {
+DateFormats ColumnFormat(const ColumnSpec& column, const DateFormats& command) {
     if (column.formats.empty()) return command;
     std::string why;
-    auto format = DateFormat::Compile(column.formats.front(), why);
+    auto format = DateFormats::Compile(column.formats, why);
     if (!format) throw RunError::Usage(column.Shown() + ": " + why);
     return std::move(*format);
 }

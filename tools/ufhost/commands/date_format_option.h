@@ -1,4 +1,5 @@
-// -f/--date-format as the commands that read Dates take it.
+// -f/--date-format as the commands that read Dates take it: given several
+// times, a list of formats, a value read by the first that reads it.
 #pragma once
 
 #include "tools/ufhost/commands/command.h"
@@ -9,11 +10,11 @@ namespace ombrel::ufhost {
 
 // The format that --date-format gives; RunError::Usage for one that cannot
 // be compiled, with the reason.
-DateFormat DateFormatOption(const GlobalOptions& global);
+DateFormats DateFormatOption(const GlobalOptions& global);
 
 // A column's date format: its own, from -c NAME=FORMAT, or else the
 // command's; RunError::Usage naming the column for one that cannot be
 // compiled.
-DateFormat ColumnFormat(const ColumnSpec& column, const DateFormat& command);
+DateFormats ColumnFormat(const ColumnSpec& column, const DateFormats& command);
 
 }  // namespace ombrel::ufhost

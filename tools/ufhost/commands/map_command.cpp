@@ -37,10 +37,9 @@ std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFil
 // One column's conversion, or the whole line's: its date formats, its
 // Number and the converter that calls the function with them.
 struct Conversion {
-    Conversion(const ModuleSession& session, const CatalogueFunction& function, double number, DateFormat format)
-        : format(std::move(format)), converter(session, function, number, this->format) {}
+    Conversion(const ModuleSession& session, const CatalogueFunction& function, double number, DateFormats formats)
+        : converter(session, function, number, std::move(formats)) {}
 
-    DateFormat format;
     ValueConverter converter;
 };
 
@@ -323,7 +322,7 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
 
 }  // namespace
 
-int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
+int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormats& format, std::FILE* output,
            std::FILE* errors) {
     const CatalogueFunction& function = session.Function(options.function);
     if (!ValueConverter::MapsValues(function)) {
@@ -436,7 +435,7 @@ public:
             options_.maxErrors = static_cast<std::int64_t>(NumberOption("--max-errors", maxErrors_, kFailures));
         }
         options_.quiet = global.quiet;
-        const DateFormat format = DateFormatOption(global);
+        const DateFormats format = DateFormatOption(global);
         CatchStopSignals();
         return RunWithModule(global, [&](const ModuleSession& session) {
             return RunMap(session, options_, format, stdout, stderr);

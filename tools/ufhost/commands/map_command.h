@@ -35,7 +35,7 @@ struct MapOptions : InputOptions {
 // RunError: for options that cannot run or an input that cannot be opened
 // (status 2), or when the output cannot be written (1). A run that a signal
 // stops writes what it has, says so and returns 1; StopRequested() tells.
-int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormat& format, std::FILE* output,
+int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormats& format, std::FILE* output,
            std::FILE* errors);
 
 std::unique_ptr<Command> AddMapCommand(CLI::App& app, GlobalOptions& global);

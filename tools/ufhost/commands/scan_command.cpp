@@ -31,7 +31,7 @@ void Count(YearTally& tally, const ValueYear& year, const Where& where) {
     }
 }
 
-void ScanLines(YearTally& tally, InputReading& input, const ScanOptions& options, const DateFormat& format) {
+void ScanLines(YearTally& tally, InputReading& input, const ScanOptions& options, const DateFormats& format) {
     std::string_view line;
     std::string_view ending;
     // A line cut short by a failed read is no whole value, and not counted.
@@ -68,7 +68,7 @@ struct ColumnScanner {
     YearTally& tally;
     const InputReading& input;
     const ScanOptions& options;
-    const DateFormat& format;
+    const DateFormats& format;
 };
 
 ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
@@ -84,7 +84,7 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
 
 }  // namespace
 
-int RunScan(const ScanOptions& options, const DateFormat& commandFormat, std::FILE* output, std::FILE* errors) {
+int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::FILE* output, std::FILE* errors) {
     const char delimiter = CheckInputOptions(options);
     // One column's years a run: a report is about one column.
     const auto& columns = options.column.columns;
@@ -92,7 +92,7 @@ int RunScan(const ScanOptions& options, const DateFormat& commandFormat, std::FI
     if (!columns.empty() && !columns.front().numberText.empty()) {
         throw RunError::Usage("scan shows what every Number does: " + columns.front().Shown() + " takes no Number of its own");
     }
-    const DateFormat format = columns.empty() ? commandFormat : ColumnFormat(columns.front(), commandFormat);
+    const DateFormats format = columns.empty() ? commandFormat : ColumnFormat(columns.front(), commandFormat);
     const auto inputs = OpenInputs(options);
     YearTally tally;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {

@@ -25,7 +25,7 @@ struct ScanOptions : InputOptions {
 // RunError::Usage for options that cannot run, an input that cannot be opened or
 // a header without the named column, RunError::CannotWrite when the report cannot be
 // written.
-int RunScan(const ScanOptions& options, const DateFormat& format, std::FILE* output, std::FILE* errors);
+int RunScan(const ScanOptions& options, const DateFormats& format, std::FILE* output, std::FILE* errors);
 
 std::unique_ptr<Command> AddScanCommand(CLI::App& app, GlobalOptions& global);
 
