@@ -8,6 +8,10 @@
 
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/module_run.h"
+#include "tools/ufhost/commands/scan_report.h"
+#include "tools/ufhost/commands/today_option.h"
+#include "tools/ufhost/commands/value_survey.h"
+#include "functions/rules/cutoff_year.h"
 #include "tools/ufhost/values/number_option.h"
 #include "tools/ufhost/values/number_text.h"
 #include "tools/ufhost/io/output.h"
@@ -320,6 +324,51 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
     return status;
 }
 
+// map --dry-run: for each input and each column, what the run would do,
+// as scan tells it for the column's Number; nothing is written.
+int MapDryRun(const CatalogueFunction& function, double number, const MapOptions& options,
+              const DateFormats& format, char delimiter, std::FILE* output, std::FILE* errors) {
+    const Today today = TodayOption(options.today);
+    const auto effect = [&](double columnNumber) {
+        return MoveEffect{CutoffYear(columnNumber), today.year, today.month, today.day};
+    };
+    const bool strings = function.arguments.front() == ValueKind::String;
+    const auto& chosen = options.column.columns;
+    std::vector<double> numbers;
+    std::vector<DateFormats> formats;
+    if (chosen.empty()) {
+        numbers.push_back(number);
+        formats.push_back(format);
+    }
+    for (const ColumnSpec& column : chosen) {
+        numbers.push_back(column.numberText.empty()
+                              ? number
+                              : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven));
+        formats.push_back(ColumnFormat(column, format));
+    }
+    const auto inputs = OpenInputs(options);
+    bool anyFailed = false;
+    const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
+        std::vector<SurveyColumn> columns;
+        for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i]))});
+        const InputRead one = SurveyInput(file, options, strings, delimiter, columns, errors);
+        std::string text;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const YearTally& tally = columns[i].tally;
+            const std::int32_t cutoff = tally.Effect()->cutoff;
+            text += (text.empty() ? "" : "\n") + file.Name() + (chosen.empty() ? "" : ", " + chosen[i].Shown()) +
+                    ": " + function.name + " with Number " + std::to_string(cutoff - kFirstMovingYear) +
+                    ", cutoff " + std::to_string(cutoff) + "\n" + CountsText(tally) + EffectText(tally) +
+                    FormatsText(tally);
+            anyFailed = anyFailed || tally.FailedCount() > 0;
+        }
+        Write(output, text + "\n");
+        return one;
+    });
+    // As map would end: failed values fail the run.
+    return anyFailed ? std::max(read.status, kExitFailed) : read.status;
+}
+
 }  // namespace
 
 int RunMap(const ModuleSession& session, const MapOptions& options, const DateFormats& format, std::FILE* output,
@@ -341,6 +390,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
                                : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven);
         conversions.push_back(std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format)));
     }
+    if (options.dryRun) return MapDryRun(function, number, options, format, delimiter, output, errors);
     if (options.inPlace) {
         CheckInPlace(options);
         return MapInPlace(conversions, options, delimiter, errors);
@@ -409,6 +459,12 @@ public:
         app->add_option("--backup", options_.backupSuffix,
                         "With --in-place, keep each FILE as it was under its name with SUFFIX added")
             ->type_name("SUFFIX");
+        app->add_flag("--dry-run", options_.dryRun,
+                      "Write nothing: tell for each input and column what the run would do (the values it moves, "
+                      "the years after the move, how many land after today, the failures by why)");
+        app->add_option("--today", options_.today,
+                        "With --dry-run, the day after which a moved date is in the future (default: today)")
+            ->type_name("YYYY-MM-DD");
         app->add_flag("--number-as-given", options_.numberAsGiven,
                       "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for "
                       "50) and is refused");

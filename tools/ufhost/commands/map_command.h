@@ -27,6 +27,8 @@ struct MapOptions : InputOptions {
     bool numberAsGiven = false;      // a Number from 100 to 9999 is taken, not refused as a year
     std::string output;              // a file to replace once the run is done, or standard output
     bool inPlace = false;            // each of the files replaced by its own output
+    bool dryRun = false;             // nothing written: what the run would do, told
+    std::string today;               // with dryRun, the day after which a moved date is in the future
     std::string backupSuffix;        // with inPlace, each file kept as it was under its name and this
 };
 

@@ -1,10 +1,16 @@
 #include "tools/ufhost/commands/scan_command.h"
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/today_option.h"
+#include "tools/ufhost/commands/value_survey.h"
+#include "functions/rules/cutoff_year.h"
+#include "tools/ufhost/values/number_text.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/shown_text.h"
 #include "tools/ufhost/values/number_option.h"
@@ -22,55 +28,6 @@ namespace {
 // not say how wide it is.
 constexpr int kDefaultWidth = 80;
 
-template <typename Where>
-void Count(YearTally& tally, const ValueYear& year, const Where& where) {
-    switch (year.kind) {
-    case ValueYear::Kind::kYear: tally.Year(year.year); break;
-    case ValueYear::Kind::kEmpty: tally.Empty(); break;
-    case ValueYear::Kind::kFailed: tally.Failed(where); break;
-    }
-}
-
-void ScanLines(YearTally& tally, InputReading& input, const ScanOptions& options, const DateFormats& format) {
-    std::string_view line;
-    std::string_view ending;
-    // A line cut short by a failed read is no whole value, and not counted.
-    while (input.reader.Next(line, ending) && !input.reader.LastLineCut()) {
-        const std::int64_t number = input.reader.LinesTaken();
-        const std::string_view value = line.substr(MarkBeforeValue(line, number));
-        const ValueYear year =
-            options.strings ? StringValueYear(value, input.reader.HoldsNul()) : DateValueYear(value, format);
-        Count(tally, year, [&] { return input.Where(number); });
-    }
-}
-
-struct ColumnScanner {
-    [[noreturn]] void NoSuchColumn(const CsvRecord& record, const std::string& why) {
-        throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
-    }
-    void Header(const CsvRecord& /*record*/) {}
-    void Record() {}
-    template <typename Words>
-    void Failed(const CsvRecord& record, const Words& /*words*/) {
-        tally.Failed([&] { return input.Where(record.firstLine); });
-    }
-    void Empty(const CsvRecord& /*record*/) { tally.Empty(); }
-    void Cut(const CsvRecord& /*record*/) {}
-    void Missing(const CsvRecord& record, std::size_t /*index*/, std::size_t /*fields*/) {
-        tally.Failed([&] { return input.Where(record.firstLine); });
-    }
-    void Value(const CsvRecord& record, std::size_t /*index*/, const CsvField& /*field*/, const std::string& value) {
-        const ValueYear year = options.strings ? StringValueYear(value) : DateValueYear(value, format);
-        Count(tally, year, [&] { return input.Where(record.firstLine); });
-    }
-    void EndRecord(const CsvRecord& /*record*/) {}
-
-    YearTally& tally;
-    const InputReading& input;
-    const ScanOptions& options;
-    const DateFormats& format;
-};
-
 ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
     ScanLook look;
     look.byYear = options.byYear;
@@ -82,44 +39,60 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
     return look;
 }
 
+// What the Number that --number gives does, worked out by the functions'
+// own rule; none without --number.
+std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
+    if (options.number.empty()) return std::nullopt;
+    const auto number = ParseNumberText(options.number);
+    if (!number) throw RunError::Usage("--number takes a Number, not " + ShownValue(options.number));
+    const Today today = TodayOption(options.today);
+    return MoveEffect{CutoffYear(*number), today.year, today.month, today.day};
+}
+
 }  // namespace
 
 int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::FILE* output, std::FILE* errors) {
     const char delimiter = CheckInputOptions(options);
-    // One column's years a run: a report is about one column.
-    const auto& columns = options.column.columns;
-    if (columns.size() > 1) throw RunError::Usage("scan reads one column at a time, not " + std::to_string(columns.size()));
-    if (!columns.empty() && !columns.front().numberText.empty()) {
-        throw RunError::Usage("scan shows what every Number does: " + columns.front().Shown() + " takes no Number of its own");
+    const auto& chosen = options.column.columns;
+    for (const ColumnSpec& column : chosen) {
+        if (!column.numberText.empty()) {
+            throw RunError::Usage("scan shows what every Number does: " + column.Shown() +
+                                  " takes no Number of its own (--number gives one for the report)");
+        }
     }
-    const DateFormats format = columns.empty() ? commandFormat : ColumnFormat(columns.front(), commandFormat);
+    if (!options.today.empty() && options.number.empty()) throw RunError::Usage("--today goes with --number");
+    const std::optional<MoveEffect> effect = EffectOf(options);
+    // A report for each column, or one for whole lines.
+    std::vector<SurveyColumn> columns;
+    if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect)});
+    for (const ColumnSpec& column : chosen) columns.push_back({ColumnFormat(column, commandFormat), YearTally(effect)});
     const auto inputs = OpenInputs(options);
-    YearTally tally;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
-        InputReading input(file);
-        return ReadInput(
-            file, input.reader,
-            [&] {
-                if (options.column.Chosen()) {
-                    CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
-                    ColumnScanner scanner{tally, input, options, format};
-                    ReadColumnValues(csv, options, scanner);
-                } else {
-                    ScanLines(tally, input, options, format);
-                }
-            },
-            [errors](const std::string& text) { Report(errors, text); });
+        return SurveyInput(file, options, options.strings, delimiter, columns, errors);
     });
+    const auto name = [&](std::size_t i) {
+        return chosen.empty() ? std::string() : chosen[i].name.empty() ? std::to_string(chosen[i].number) : chosen[i].name;
+    };
     if (options.json) {
-        Write(output, ScanJson(tally));
+        // One object a line, each naming its column when there are several.
+        std::string json;
+        for (std::size_t i = 0; i < columns.size(); ++i) json += ScanJson(columns[i].tally, columns.size() > 1 ? name(i) : "");
+        Write(output, json);
         return read.status;
     }
+    // Colour where the terminal takes it, and UTF-8 on a Windows console;
+    // the terminal as it was afterwards, whatever happens.
     ScanLook look = LookOf(options, output);
     const TerminalCodes codes = look.colour ? EnableTerminalCodes(output) : TerminalCodes{};
     look.colour = look.colour && codes.understood;
     const unsigned codePage = UseUtf8CodePage(output);
     try {
-        Write(output, ScanText(tally, look));
+        std::string text;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns.size() > 1) text += std::string(i == 0 ? "" : "\n") + "== " + chosen[i].Shown() + "\n";
+            text += ScanText(columns[i].tally, look);
+        }
+        Write(output, text);
     } catch (...) {
         RestoreCodePage(codePage);
         RestoreTerminal(codes);
@@ -145,6 +118,13 @@ public:
                         "The histogram's width in columns, from 20 to 1000 (default: the terminal's, or 80 when the "
                         "output is no terminal)")
             ->type_name("N");
+        app->add_option("-n,--number", options_.number,
+                        "Show what this Number does besides: the values it moves, the earliest and latest year after "
+                        "the move, and how many land after today")
+            ->type_name("NUMBER");
+        app->add_option("--today", options_.today,
+                        "With --number, the day after which a moved date is in the future (default: today)")
+            ->type_name("YYYY-MM-DD");
         app->add_flag("--json", options_.json,
                       "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
                       "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");

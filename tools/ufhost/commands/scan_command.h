@@ -18,6 +18,8 @@ struct ScanOptions : InputOptions {
     bool json = false;     // one JSON object, not the text for a person
     bool byYear = false;   // the histogram's bars by year, not by decade
     int width = 0;         // the histogram's width in columns; 0: the terminal's, or 80
+    std::string number;    // a Number whose effect the report shows too; empty: none
+    std::string today;     // with it, the day a moved date is in the future after; empty: today
 };
 
 // The exit status: 0, or 1 when reading an input failed on the way, 2 when

@@ -1,12 +1,14 @@
 #include "tools/ufhost/commands/scan_report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "tools/ufhost/io/count_text.h"
+#include "tools/ufhost/values/format_guess.h"
 
 namespace ombrel::ufhost {
 
@@ -39,6 +41,117 @@ std::string Range(int first, int last) {
 
 std::string Values(std::int64_t count) { return WithSeparators(count) + (count == 1 ? " value" : " values"); }
 
+// A row of the counts: its name, its count at `width`, and after it where
+// the first of them are.
+std::string CountRow(const std::string& name, std::int64_t count, std::size_t width,
+                     const YearTally::Group* places = nullptr) {
+    std::string row = Padded(name, 21, false) + Padded(WithSeparators(count), width, true);
+    if (places != nullptr && count > 0 && !places->places.empty()) {
+        row += "  ";
+        for (std::size_t i = 0; i < places->places.size(); ++i) row += (i == 0 ? "" : ", ") + places->places[i];
+        const std::int64_t more = count - static_cast<std::int64_t>(places->places.size());
+        if (more > 0) row += " and " + WithSeparators(more) + " more";
+    }
+    return row + '\n';
+}
+
+struct FailureKind {
+    ValueYear::Failure failure;
+    const char* name;  // in the text
+    const char* key;   // in the JSON
+};
+constexpr FailureKind kFailureKinds[] = {
+    {ValueYear::Failure::kNotInFormat, "  not in the format", "not_in_format"},
+    {ValueYear::Failure::kNoSuchDate, "  no such date", "no_such_date"},
+    {ValueYear::Failure::kNoYear, "  no leading year", "no_leading_year"},
+    {ValueYear::Failure::kNulByte, "  a NUL byte", "nul_byte"},
+    {ValueYear::Failure::kNoField, "  no such field", "no_such_field"},
+};
+
+// `text` as a JSON string: quotes, backslashes and control characters
+// escaped, every other byte as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+std::string Date(const MoveEffect& effect) {
+    char text[16];
+    static_cast<void>(std::snprintf(text, sizeof text, "%04d-%02d-%02d", effect.year, effect.month, effect.day));
+    return text;
+}
+
+}  // namespace
+
+std::string CountsText(const YearTally& tally) {
+    const std::int64_t inside = tally.WithYear() - tally.Outside();
+    const std::size_t width = WithSeparators(tally.Values()).size();
+    std::string out = CountRow("values", tally.Values(), width) + CountRow("empty", tally.EmptyCount(), width) +
+                      CountRow("failed", tally.FailedCount(), width);
+    for (const FailureKind& kind : kFailureKinds) {
+        const YearTally::Group& group = tally.Failures(kind.failure);
+        if (group.count > 0) out += CountRow(kind.name, group.count, width, &group);
+    }
+    out += CountRow("outside 1900-1999", tally.Outside(), width, &tally.OutsidePlaces());
+    out += CountRow("in 1900-1999", inside, width);
+    return out;
+}
+
+std::string EffectText(const YearTally& tally) {
+    const MoveEffect& effect = *tally.Effect();
+    const std::size_t width = WithSeparators(tally.Values()).size();
+    std::string out = CountRow("moves", tally.MovedCount(), width);
+    const auto years = tally.YearsAfterTheMove();
+    out += Padded("years after it", 21, false) + (years ? Range(years->first, years->last) : std::string("none")) + '\n';
+    out += CountRow("after " + Date(effect), tally.AfterToday(), width);
+    if (tally.AfterToday() > 0) {
+        out += "  " + Values(tally.AfterToday()) +
+               " would lie after it: for dates that cannot lie ahead (a birth, a signing), the sign of a window too "
+               "wide\n";
+    }
+    return out;
+}
+
+std::string FormatsText(const YearTally& tally) {
+    // Asked only when most values that are not empty fail to be read.
+    const std::int64_t notInFormat = tally.Failures(ValueYear::Failure::kNotInFormat).count;
+    if (notInFormat == 0 || 2 * notInFormat <= tally.Values() - tally.EmptyCount()) return {};
+    const std::vector<std::string>& sample = tally.Sample();
+    const FormatGuesses guesses = GuessFormats(sample);
+    std::string out = WithSeparators(notInFormat) + " values are in no format given; of the first " +
+                      WithSeparators(static_cast<std::int64_t>(sample.size())) + ":\n";
+    if (guesses.best.empty()) return out + "  no common format reads them\n";
+    for (const FormatGuess& guess : guesses.best) {
+        out += "  -f '" + guess.pattern + "' reads " + WithSeparators(static_cast<std::int64_t>(guess.reads)) + '\n';
+    }
+    const OrderGuess& order = guesses.order;
+    if (guesses.ambiguous) {
+        out += "  ambiguous: '" + order.dayFirst + "' and '" + order.monthFirst +
+               "' read every one of them alike, and no day above 12 tells which is meant\n";
+    } else if (!order.dayFirst.empty()) {
+        out += "  " + WithSeparators(static_cast<std::int64_t>(order.onlyDayFirst)) + " read only as day first ('" +
+               order.dayFirst + "'), " + WithSeparators(static_cast<std::int64_t>(order.onlyMonthFirst)) +
+               " only as month first ('" + order.monthFirst + "')\n";
+    }
+    return out;
+}
+
+namespace {
+
 class TextReport {
 public:
     TextReport(const YearTally& tally, const ScanLook& look) : tally_(tally), look_(look) {}
@@ -48,6 +161,16 @@ public:
         Histogram();
         MovesTable();
         GapsOrFewest();
+        if (tally_.Effect()) {
+            Heading("With Number " + std::to_string(tally_.Effect()->cutoff - YearTally::kFirstYear) + ", cutoff " +
+                    std::to_string(tally_.Effect()->cutoff));
+            out_ += EffectText(tally_);
+        }
+        const std::string formats = FormatsText(tally_);
+        if (!formats.empty()) {
+            Heading("Formats");
+            out_ += formats;
+        }
         return std::move(out_);
     }
 
@@ -65,24 +188,7 @@ private:
     }
 
     void Counts() {
-        const std::int64_t inside = tally_.WithYear() - tally_.Outside();
-        const std::vector<std::pair<std::string, std::int64_t>> rows = {
-            {"values", tally_.Values()},     {"empty", tally_.EmptyCount()},
-            {"failed", tally_.FailedCount()}, {"outside 1900-1999", tally_.Outside()},
-            {"in 1900-1999", inside}};
-        std::size_t width = 0;
-        for (const auto& row : rows) width = std::max(width, WithSeparators(row.second).size());
-        for (const auto& row : rows) {
-            out_ += Padded(row.first, 18, false) + Padded(WithSeparators(row.second), width, true);
-            if (row.first == "failed" && tally_.FailedCount() > 0) {
-                const auto& places = tally_.FirstFailures();
-                out_ += "  ";
-                for (std::size_t i = 0; i < places.size(); ++i) out_ += (i == 0 ? "" : ", ") + places[i];
-                const std::int64_t more = tally_.FailedCount() - static_cast<std::int64_t>(places.size());
-                if (more > 0) out_ += " and " + WithSeparators(more) + " more";
-            }
-            out_ += '\n';
-        }
+        out_ += CountsText(tally_);
     }
 
     // One bar a row, the longest as wide as the line leaves room for, in
@@ -183,11 +289,17 @@ private:
 
 std::string ScanText(const YearTally& tally, const ScanLook& look) { return TextReport(tally, look).Make(); }
 
-std::string ScanJson(const YearTally& tally) {
+std::string ScanJson(const YearTally& tally, const std::string& column) {
     // Piece by piece: no string temporaries, which GCC 12 misreads as overflowing.
     std::string out;
     const auto number = [&out](std::int64_t n) { out += std::to_string(n); };
-    out += "{\"values\":";
+    out += '{';
+    if (!column.empty()) {
+        out += "\"column\":";
+        AppendJsonString(out, column);
+        out += ',';
+    }
+    out += "\"values\":";
     number(tally.Values());
     out += ",\"empty\":";
     number(tally.EmptyCount());
@@ -224,7 +336,63 @@ std::string ScanJson(const YearTally& tally) {
         out += ']';
         separator = ",";
     }
-    out += "]}\n";
+    out += "],\"failures\":{";
+    separator = "";
+    for (const FailureKind& kind : kFailureKinds) {
+        const YearTally::Group& group = tally.Failures(kind.failure);
+        out += separator;
+        AppendJsonString(out, kind.key);
+        out += ":{\"count\":";
+        number(group.count);
+        out += ",\"first\":[";
+        for (std::size_t i = 0; i < group.places.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendJsonString(out, group.places[i]);
+        }
+        out += "]}";
+        separator = ",";
+    }
+    out += '}';
+    if (tally.Effect()) {
+        const MoveEffect& effect = *tally.Effect();
+        out += ",\"number\":{\"cutoff\":";
+        number(effect.cutoff);
+        out += ",\"moves\":";
+        number(tally.MovedCount());
+        out += ",\"years_after\":";
+        if (const auto years = tally.YearsAfterTheMove()) {
+            out += '[';
+            number(years->first);
+            out += ',';
+            number(years->last);
+            out += ']';
+        } else {
+            out += "null";
+        }
+        out += ",\"today\":";
+        AppendJsonString(out, Date(effect));
+        out += ",\"after_today\":";
+        number(tally.AfterToday());
+        out += '}';
+    }
+    const std::int64_t notInFormat = tally.Failures(ValueYear::Failure::kNotInFormat).count;
+    const FormatGuesses guesses = notInFormat > 0 && 2 * notInFormat > tally.Values() - tally.EmptyCount()
+                                      ? GuessFormats(tally.Sample())
+                                      : FormatGuesses{};
+    out += ",\"formats\":[";
+    separator = "";
+    for (const FormatGuess& guess : guesses.best) {
+        out += separator;
+        out += "{\"format\":";
+        AppendJsonString(out, guess.pattern);
+        out += ",\"reads\":";
+        number(static_cast<std::int64_t>(guess.reads));
+        out += '}';
+        separator = ",";
+    }
+    out += "],\"ambiguous\":";
+    out += guesses.ambiguous ? "true" : "false";
+    out += "}\n";
     return out;
 }
 

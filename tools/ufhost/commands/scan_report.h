@@ -17,8 +17,18 @@ struct ScanLook {
 
 std::string ScanText(const YearTally& tally, const ScanLook& look);
 
+// The parts of the text that map --dry-run gives too: the counts, failures
+// grouped by why with where the first are; what the tally's Number does;
+// and, when most values are in no format given, the formats that would read
+// them (empty when there is nothing to say).
+std::string CountsText(const YearTally& tally);
+std::string EffectText(const YearTally& tally);
+std::string FormatsText(const YearTally& tally);
+
 // {"values":…,"empty":…,"failed":…,"outside":…,"years":{"1948":…},
-// "moves":[100 counts],"gaps":[[first,last],…]}, and a newline.
-std::string ScanJson(const YearTally& tally);
+// "moves":[100 counts],"gaps":[[first,last],…],"failures":{…},
+// "formats":[…]}, with "column" first when `column` names one, and
+// "number":{…} when the tally has a Number's effect; and a newline.
+std::string ScanJson(const YearTally& tally, const std::string& column = "");
 
 }  // namespace ombrel::ufhost

@@ -56,4 +56,24 @@ std::optional<int> YearTally::FewestYear() const {
     return best;
 }
 
+void YearTally::Effect(const ValueYear& value) {
+    const bool moves = YearMoves(static_cast<std::int32_t>(value.year), effect_->cutoff);
+    const long year = moves ? value.year + 100 : value.year;
+    moved_ += moves ? 1 : 0;
+    const bool first = values_ - empty_ - failed_ == 1;
+    earliest_ = first ? year : std::min(earliest_, year);
+    latest_ = first ? year : std::max(latest_, year);
+    // A date of today's year counts when its day is later; a String's
+    // month and day are not read.
+    const bool later = year > effect_->year ||
+                       (year == effect_->year && value.month > 0 &&
+                        (value.month > effect_->month || (value.month == effect_->month && value.day > effect_->day)));
+    afterToday_ += later ? 1 : 0;
+}
+
+std::optional<YearRange> YearTally::YearsAfterTheMove() const {
+    if (!effect_ || WithYear() == 0) return std::nullopt;
+    return YearRange{static_cast<int>(earliest_), static_cast<int>(latest_)};
+}
+
 }  // namespace ombrel::ufhost

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "functions/rules/cutoff_year.h"
+#include "tools/ufhost/values/value_year.h"
 
 namespace ombrel::ufhost {
 
@@ -23,33 +25,68 @@ struct YearRange {
     int Width() const { return last - first + 1; }
 };
 
+// What one Number does to the values, which a report gives for the Number
+// chosen: the cutoff it makes, and the day after which a moved date is in
+// the future.
+struct MoveEffect {
+    std::int32_t cutoff;
+    int year;  // today
+    int month;
+    int day;
+};
+
 class YearTally {
 public:
     static constexpr int kFirstYear = kFirstMovingYear;
     static constexpr int kYears = kLastMovingYear - kFirstMovingYear + 1;  // 1900 to 1999, and the Numbers 0 to 99
-    // Where the first few failures are, for the report.
+    // Where the first few of each kind are, for the report.
     static constexpr std::size_t kPlacesKept = 5;
+    // How many values that no format read are kept, to try other formats on.
+    static constexpr std::size_t kSampleKept = 1000;
+
+    // The places of some values: how many, and where the first are.
+    struct Group {
+        std::int64_t count = 0;
+        std::vector<std::string> places;
+
+        template <typename Where>
+        void Add(const Where& where) {
+            if (count++ < static_cast<std::int64_t>(kPlacesKept)) places.push_back(where());
+        }
+    };
+
+    // With `effect`, the tally also works out what that Number does.
+    explicit YearTally(std::optional<MoveEffect> effect = std::nullopt) : effect_(effect) {}
 
     void Empty() {
         ++values_;
         ++empty_;
     }
-    // `where()` makes the failure's place, "FILE:LINE", while few are kept.
+    // A value with no year. `where()` makes its place, "FILE:LINE", while
+    // few are kept; `value` is kept for the sample while it has room.
     template <typename Where>
-    void Failed(const Where& where) {
+    void Failed(ValueYear::Failure why, const Where& where, std::string_view value = {}) {
         ++values_;
         if (failed_++ < static_cast<std::int64_t>(kPlacesKept)) firstFailures_.push_back(where());
+        FailureGroup(why).Add(where);
+        if (why == ValueYear::Failure::kNotInFormat && sample_.size() < kSampleKept) sample_.emplace_back(value);
     }
     // A year as the functions see it (the years 1 to 99 already taken as
     // 1901 to 1999, where the function does so).
     void Year(long year) {
+        Year(ValueYear{ValueYear::Kind::kYear, year}, [] { return std::string(); });
+    }
+    template <typename Where>
+    void Year(const ValueYear& value, const Where& where) {
         ++values_;
-        const long index = year - kFirstYear;
+        const long index = value.year - kFirstYear;
         if (index >= 0 && index < kYears) {
             ++years_[static_cast<std::size_t>(index)];
         } else {
             ++outside_;
+            outsidePlaces_.Add(where);
         }
+        if (effect_) Effect(value);
     }
 
     std::int64_t Values() const { return values_; }
@@ -60,6 +97,11 @@ public:
     std::int64_t WithYear() const { return values_ - empty_ - failed_; }
     std::int64_t InYear(int year) const { return years_[static_cast<std::size_t>(year - kFirstYear)]; }
     const std::vector<std::string>& FirstFailures() const { return firstFailures_; }
+    // The failures of one kind, and the values outside 1900-1999.
+    const Group& Failures(ValueYear::Failure why) const { return failures_[static_cast<std::size_t>(why)]; }
+    const Group& OutsidePlaces() const { return outsidePlaces_; }
+    // The first values that no format read, as they came.
+    const std::vector<std::string>& Sample() const { return sample_; }
 
     // The first and last year of the 1900s that hold a value; none if none does.
     std::optional<YearRange> Span() const;
@@ -75,13 +117,32 @@ public:
     // values that a neighbouring Number would not. None without a span.
     std::optional<int> FewestYear() const;
 
+    // With an effect: the values it moves, the earliest and latest year of
+    // the values once moved (none without a year), and how many of them lie
+    // after its day (a String's by its year alone).
+    const std::optional<MoveEffect>& Effect() const { return effect_; }
+    std::int64_t MovedCount() const { return moved_; }
+    std::optional<YearRange> YearsAfterTheMove() const;
+    std::int64_t AfterToday() const { return afterToday_; }
+
 private:
+    Group& FailureGroup(ValueYear::Failure why) { return failures_[static_cast<std::size_t>(why)]; }
+    void Effect(const ValueYear& value);
+
     std::int64_t values_ = 0;
     std::int64_t empty_ = 0;
     std::int64_t failed_ = 0;
     std::int64_t outside_ = 0;
     std::array<std::int64_t, kYears> years_{};
     std::vector<std::string> firstFailures_;
+    std::array<Group, 6> failures_{};  // by ValueYear::Failure
+    Group outsidePlaces_;
+    std::vector<std::string> sample_;
+    std::optional<MoveEffect> effect_;
+    std::int64_t moved_ = 0;
+    long earliest_ = 0;  // after the move, of the values with a year
+    long latest_ = 0;
+    std::int64_t afterToday_ = 0;
 };
 
 }  // namespace ombrel::ufhost

@@ -1,0 +1,87 @@
+#include "tools/ufhost/commands/value_survey.h"
+
+#include <string>
+#include <string_view>
+
+#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/values/value_year.h"
+
+namespace ombrel::ufhost {
+
+namespace {
+
+template <typename Where>
+void Count(YearTally& tally, const ValueYear& year, const Where& where, std::string_view value) {
+    switch (year.kind) {
+    case ValueYear::Kind::kYear: tally.Year(year, where); break;
+    case ValueYear::Kind::kEmpty: tally.Empty(); break;
+    case ValueYear::Kind::kFailed: tally.Failed(year.failure, where, value); break;
+    }
+}
+
+void SurveyLines(SurveyColumn& column, InputReading& input, bool strings) {
+    std::string_view line;
+    std::string_view ending;
+    // A line cut short by a failed read is no whole value, and not counted.
+    while (input.reader.Next(line, ending) && !input.reader.LastLineCut()) {
+        const std::int64_t number = input.reader.LinesTaken();
+        const std::string_view value = line.substr(MarkBeforeValue(line, number));
+        const ValueYear year =
+            strings ? StringValueYear(value, input.reader.HoldsNul()) : DateValueYear(value, column.formats);
+        Count(column.tally, year, [&] { return input.Where(number); }, value);
+    }
+}
+
+struct ColumnSurveyor {
+    [[noreturn]] void NoSuchColumn(const CsvRecord& record, const std::string& why) {
+        throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
+    }
+    void Header(const CsvRecord& /*record*/) {}
+    void Record() {}
+    // A record that holds no value fails in every column.
+    template <typename Words>
+    void Failed(const CsvRecord& record, const Words& /*words*/) {
+        for (SurveyColumn& column : columns) {
+            column.tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
+        }
+    }
+    void Empty(const CsvRecord& /*record*/) {
+        for (SurveyColumn& column : columns) column.tally.Empty();
+    }
+    void Cut(const CsvRecord& /*record*/) {}
+    void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
+        columns[index].tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
+    }
+    void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, const std::string& value) {
+        SurveyColumn& column = columns[index];
+        const ValueYear year = strings ? StringValueYear(value) : DateValueYear(value, column.formats);
+        Count(column.tally, year, [&] { return input.Where(record.firstLine); }, value);
+    }
+    void EndRecord(const CsvRecord& /*record*/) {}
+
+    std::vector<SurveyColumn>& columns;
+    const InputReading& input;
+    bool strings;
+};
+
+}  // namespace
+
+InputRead SurveyInput(const InputFile& file, const InputOptions& options, bool strings, char delimiter,
+                      std::vector<SurveyColumn>& columns, std::FILE* errors) {
+    InputReading input(file);
+    return ReadInput(
+        file, input.reader,
+        [&] {
+            if (options.column.Chosen()) {
+                CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
+                ColumnSurveyor surveyor{columns, input, strings};
+                ReadColumnValues(csv, options, surveyor);
+            } else {
+                SurveyLines(columns.front(), input, strings);
+            }
+        },
+        [errors](const std::string& text) { Report(errors, text); });
+}
+
+}  // namespace ombrel::ufhost
