@@ -16,6 +16,7 @@
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/values/input_texts.h"
 #include "tools/ufhost/values/value_converter.h"
 #include "tools/ufhost/values/year_like_number.h"
 
@@ -210,15 +211,16 @@ struct ColumnMapper {
     std::string rewritten;
 };
 
-InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& options, char delimiter) {
+InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, const MapOptions& options,
+                      char delimiter) {
     // A reader of our output waits for it while we wait for input: hand
     // over what is done first.
-    InputReading input(file, [&run](const LineReader& reader) {
+    InputReading input(file, text, [&run](const LineReader& reader) {
         if (run.writer.Pending()) run.writer.Flush();
         run.progress.Tick(run.counts.units, run.bytesBefore + reader.Consumed());
     });
     const InputRead read = ReadInput(
-        file, input.reader,
+        input,
         [&] {
             if (options.column.Chosen()) {
                 CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
@@ -228,10 +230,14 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& opti
                 MapLines(run, input);
             }
         },
-        [&run](const std::string& text) {
+        [&run](const std::string& words) {
             run.writer.Flush();
-            run.progress.Message(text);
+            run.progress.Message(words);
         });
+    if (const auto odd = text.OddByte()) {
+        const char byte = static_cast<char>(*odd);
+        run.writer.PassThrough(std::string_view(&byte, 1));
+    }
     run.bytesBefore += input.reader.Consumed();
     return read;
 }
@@ -271,17 +277,22 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     }
     // Every input is opened before anything is written.
     auto inputs = OpenInputs(options);
+    // And the encoding of each known, to write the output in theirs.
+    InputTexts texts(inputs, true);
     std::optional<OutputFile> file;
     if (!options.output.empty()) file.emplace(options.output);
     MapRun run(options, TotalSize(inputs), file ? file->Stream() : output, errors);
     run.conversions = std::move(conversions);
+    run.writer.EncodeAs(texts.Output());
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first. An
     // output file that cannot take more keeps what it took.
     InputsRead read;
     try {
-        read = ReadEachInput(inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
+        read = ReadEachInput(inputs, [&](const InputFile& input) {
+            return MapOneInput(run, input, texts.Next(), options, delimiter);
+        });
         run.writer.Flush();
     } catch (const RunError& error) {
         // A failure on the way keeps what was converted; a fault of the

@@ -11,6 +11,7 @@
 #include "tools/ufhost/commands/scan_report.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/values/input_texts.h"
 #include "tools/ufhost/values/value_year.h"
 #include "tools/ufhost/values/year_tally.h"
 
@@ -94,11 +95,12 @@ int RunScan(const ScanOptions& options, const DateFormat& commandFormat, std::FI
     }
     const DateFormat format = columns.empty() ? commandFormat : ColumnFormat(columns.front(), commandFormat);
     const auto inputs = OpenInputs(options);
+    InputTexts texts(inputs, false);
     YearTally tally;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
-        InputReading input(file);
+        InputReading input(file, texts.Next());
         return ReadInput(
-            file, input.reader,
+            input,
             [&] {
                 if (options.column.Chosen()) {
                     CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
