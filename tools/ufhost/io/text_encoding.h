@@ -34,7 +34,9 @@ struct TextHead {
 // for a short input or one that gave fewer without waiting).
 //
 // A mark decides: FF FE is UTF-16LE and FE FF UTF-16BE, unless it is
-// UTF-32's (FF FE 00 00, 00 00 FE FF). Without one, the text is taken as
+// UTF-32's (FF FE 00 00, 00 00 FE FF). FF FE 00 00 could also be UTF-16LE
+// whose first character is a NUL, but no value of a date or a string
+// holds one: UTF-32 is the likelier. Without one, the text is taken as
 // UTF-16 when its code units, in one byte order, hold no NUL byte in the
 // low place and a NUL in the high place in at least half of them: what any
 // text of mostly Latin letters, digits and punctuation looks like in
