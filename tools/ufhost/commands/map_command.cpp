@@ -84,7 +84,7 @@ void MapLines(MapRun& run, InputReading& input) {
         }
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
-        run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
+        run.progress.Update(run.counts.units, run.bytesBefore + input.Position());
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
@@ -119,7 +119,7 @@ struct ColumnMapper {
     void Header(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
     void Record() {
         ++run.counts.units;
-        run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
+        run.progress.Update(run.counts.units, run.bytesBefore + input.Position());
     }
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
@@ -215,9 +215,9 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
                       char delimiter) {
     // A reader of our output waits for it while we wait for input: hand
     // over what is done first.
-    InputReading input(file, text, [&run](const LineReader& reader) {
+    InputReading input(file, text, [&run, &text](const LineReader& reader) {
         if (run.writer.Pending()) run.writer.Flush();
-        run.progress.Tick(run.counts.units, run.bytesBefore + reader.Consumed());
+        run.progress.Tick(run.counts.units, run.bytesBefore + text.InputBytes(reader.Consumed()));
     });
     const InputRead read = ReadInput(
         input,
@@ -238,7 +238,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
         const char byte = static_cast<char>(*odd);
         run.writer.PassThrough(std::string_view(&byte, 1));
     }
-    run.bytesBefore += input.reader.Consumed();
+    run.bytesBefore += input.Position();
     return read;
 }
 

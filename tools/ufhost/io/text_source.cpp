@@ -63,6 +63,7 @@ long TextSource::ReadUtf16(char* into, std::size_t most) {
             const std::size_t size = std::min(most, outSize_ - outAt_);
             std::memcpy(into, out_.get() + outAt_, size);
             outAt_ += size;
+            handedOut_ += static_cast<std::int64_t>(size);
             return static_cast<long>(size);
         }
         if (ended_) {
@@ -73,6 +74,7 @@ long TextSource::ReadUtf16(char* into, std::size_t most) {
         const long got = RawRead(in_.get(), chunk_);
         outAt_ = 0;
         if (got > 0) {
+            rawRead_ += got;
             outSize_ = decoder_->Decode(in_.get(), static_cast<std::size_t>(got), out_.get());
             continue;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ public:
     // failed), which no text holds: the caller passes it on as it came.
     std::optional<unsigned char> OddByte() const { return decoder_ ? decoder_->OddByte() : std::nullopt; }
 
+    // How many of the input's own bytes `decoded` bytes of what Read gave
+    // stand for, near enough for a progress line: UTF-16 by the share its
+    // decoding has made so far.
+    std::int64_t InputBytes(std::int64_t decoded) const {
+        if (!decoder_ || handedOut_ == 0) return decoded;
+        return static_cast<std::int64_t>(static_cast<double>(decoded) * static_cast<double>(rawRead_) /
+                                         static_cast<double>(handedOut_));
+    }
+
 private:
     // The input's own bytes: those of the head first, then from `raw`.
     long RawRead(char* into, std::size_t most);
@@ -62,6 +72,8 @@ private:
     std::size_t outSize_ = 0;
     bool ended_ = false;
     int error_ = 0;
+    std::int64_t rawRead_ = 0;
+    std::int64_t handedOut_ = 0;
 };
 
 }  // namespace ombrel::ufhost

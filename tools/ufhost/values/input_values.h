@@ -138,6 +138,10 @@ struct InputReading {
     InputReading& operator=(const InputReading&) = delete;
     ~InputReading() = default;
 
+    // How far into the input the lines taken reach, in its own bytes, as
+    // a progress line counts them.
+    std::int64_t Position() const { return source.InputBytes(reader.Consumed()); }
+
     // "NAME:LINE", as every message about a line begins.
     std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
 
