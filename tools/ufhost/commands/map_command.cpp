@@ -84,7 +84,7 @@ void MapLines(MapRun& run, InputReading& input) {
         }
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
-        run.progress.Update(run.counts.units, run.bytesBefore + input.Position());
+        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
@@ -119,7 +119,7 @@ struct ColumnMapper {
     void Header(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
     void Record() {
         ++run.counts.units;
-        run.progress.Update(run.counts.units, run.bytesBefore + input.Position());
+        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
     }
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
