@@ -21,6 +21,7 @@
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/values/input_texts.h"
 #include "tools/ufhost/values/value_converter.h"
 #include "tools/ufhost/values/year_like_number.h"
 
@@ -89,7 +90,7 @@ void MapLines(MapRun& run, InputReading& input) {
         }
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
-        run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
+        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
@@ -124,7 +125,7 @@ struct ColumnMapper {
     void Header(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
     void Record() {
         ++run.counts.units;
-        run.progress.Update(run.counts.units, run.bytesBefore + input.reader.Consumed());
+        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
     }
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
@@ -221,15 +222,16 @@ struct ColumnMapper {
     std::string rewritten;
 };
 
-InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& options, char delimiter) {
+InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, const MapOptions& options,
+                      char delimiter) {
     // A reader of our output waits for it while we wait for input: hand
     // over what is done first.
-    InputReading input(file, [&run](const LineReader& reader) {
+    InputReading input(file, text, [&run, &text](const LineReader& reader) {
         if (run.writer.Pending()) run.writer.Flush();
-        run.progress.Tick(run.counts.units, run.bytesBefore + reader.Consumed());
+        run.progress.Tick(run.counts.units, run.bytesBefore + text.InputBytes(reader.Consumed()));
     });
     const InputRead read = ReadInput(
-        file, input.reader,
+        input,
         [&] {
             if (options.column.Chosen()) {
                 CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
@@ -239,11 +241,15 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, const MapOptions& opti
                 MapLines(run, input);
             }
         },
-        [&run](const std::string& text) {
+        [&run](const std::string& words) {
             run.writer.Flush();
-            run.progress.Message(text);
+            run.progress.Message(words);
         });
-    run.bytesBefore += input.reader.Consumed();
+    if (const auto odd = text.OddByte()) {
+        const char byte = static_cast<char>(*odd);
+        run.writer.PassThrough(std::string_view(&byte, 1));
+    }
+    run.bytesBefore += input.Position();
     return read;
 }
 
@@ -288,21 +294,25 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
     const char* const units = options.column.Chosen() ? "records" : "lines";
     int status = kExitSuccess;
     for (const std::string& name : options.files) {
-        std::optional<InputFile> opened;
+        std::vector<std::unique_ptr<InputFile>> opened;
+        std::optional<InputTexts> texts;
         try {
-            opened.emplace(name);
+            opened.push_back(std::make_unique<InputFile>(name));
+            texts.emplace(opened, true);
         } catch (const RunError& error) {
             Report(errors, error.what());
             status = std::max(status, error.Status());
             continue;
         }
         try {
-            const InputFile& input = *opened;
+            const InputFile& input = *opened.front();
             OutputFile file(name);
             MapRun run(conversions, options, ShownName(name), input.Size(), file.Stream(), errors);
-            const InputRead read = MapOneInput(run, input, options, delimiter);
+            // Written back in the file's own encoding.
+            run.writer.EncodeAs(texts->Output());
+            const InputRead read = MapOneInput(run, input, texts->Next(), options, delimiter);
             run.writer.Flush();
-            if (read.status != kExitSuccess || StopRequested() != 0) {
+            if ((read.status != kExitSuccess && !read.whole) || StopRequested() != 0) {
                 file.Discard();
                 run.progress.Message(ShownName(name) + ": left as it was");
                 status = std::max(status, read.status);
@@ -310,11 +320,13 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
                 continue;
             }
             // Closed before it is replaced, as Windows asks.
-            opened.reset();
+            texts.reset();
+            opened.clear();
             file.Commit(options.backupSuffix.empty() ? "" : name + options.backupSuffix);
             run.log.Finish(run.counts, units);
             run.progress.Finish(run.counts);
             if (run.counts.failed > 0) status = std::max(status, kExitFailed);
+            status = std::max(status, read.status);
         } catch (const RunError& error) {
             // The new file, if any, is gone with its OutputFile.
             Report(errors, std::string(error.what()) + "; " + ShownName(name) + " is left as it was");
@@ -347,11 +359,13 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
         formats.push_back(ColumnFormat(column, format));
     }
     const auto inputs = OpenInputs(options);
+    // Nothing is written: each input is read in its own encoding.
+    InputTexts texts(inputs, false);
     bool anyFailed = false;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
         std::vector<SurveyColumn> columns;
         for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i]))});
-        const InputRead one = SurveyInput(file, options, strings, delimiter, columns, errors);
+        const InputRead one = SurveyInput(file, texts.Next(), options, strings, delimiter, columns, errors);
         std::string text;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const YearTally& tally = columns[i].tally;
@@ -395,21 +409,26 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         CheckInPlace(options);
         return MapInPlace(conversions, options, delimiter, errors);
     }
-    // Every input is opened before anything is written.
+    // Every input is opened before anything is written, and the encoding of
+    // each known, to write the output in theirs.
     auto inputs = OpenInputs(options);
+    InputTexts texts(inputs, true);
     // The output file is checked, and its new file made, before anything is
     // read; "-o -" is standard output, as "-" is standard input.
     std::optional<OutputFile> file;
     if (!options.output.empty() && options.output != "-") file.emplace(options.output);
     MapRun run(conversions, options, file ? ShownName(options.output) : "<stdout>", TotalSize(inputs),
                file ? file->Stream() : output, errors);
+    run.writer.EncodeAs(texts.Output());
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first. An
     // output file that cannot take more keeps what it took.
     InputsRead read;
     try {
-        read = ReadEachInput(inputs, [&](const InputFile& input) { return MapOneInput(run, input, options, delimiter); });
+        read = ReadEachInput(inputs, [&](const InputFile& input) {
+            return MapOneInput(run, input, texts.Next(), options, delimiter);
+        });
         run.writer.Flush();
     } catch (const RunError& error) {
         // A failure on the way keeps what was converted; a fault of the

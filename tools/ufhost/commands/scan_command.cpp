@@ -9,6 +9,7 @@
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/commands/value_survey.h"
+#include "tools/ufhost/values/input_texts.h"
 #include "functions/rules/cutoff_year.h"
 #include "tools/ufhost/values/number_text.h"
 #include "tools/ufhost/io/output.h"
@@ -67,8 +68,10 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
     if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect)});
     for (const ColumnSpec& column : chosen) columns.push_back({ColumnFormat(column, commandFormat), YearTally(effect)});
     const auto inputs = OpenInputs(options);
+    // scan writes no text: each input is read in its own encoding.
+    InputTexts texts(inputs, false);
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
-        return SurveyInput(file, options, options.strings, delimiter, columns, errors);
+        return SurveyInput(file, texts.Next(), options, options.strings, delimiter, columns, errors);
     });
     const auto name = [&](std::size_t i) {
         return chosen.empty() ? std::string() : chosen[i].name.empty() ? std::to_string(chosen[i].number) : chosen[i].name;

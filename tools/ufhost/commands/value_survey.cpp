@@ -67,11 +67,11 @@ struct ColumnSurveyor {
 
 }  // namespace
 
-InputRead SurveyInput(const InputFile& file, const InputOptions& options, bool strings, char delimiter,
-                      std::vector<SurveyColumn>& columns, std::FILE* errors) {
-    InputReading input(file);
+InputRead SurveyInput(const InputFile& file, TextSource& text, const InputOptions& options, bool strings,
+                      char delimiter, std::vector<SurveyColumn>& columns, std::FILE* errors) {
+    InputReading input(file, text);
     return ReadInput(
-        file, input.reader,
+        input,
         [&] {
             if (options.column.Chosen()) {
                 CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);

@@ -20,10 +20,11 @@ struct SurveyColumn {
     YearTally tally;
 };
 
-// Reads one input into the columns' tallies; `strings`: the values are
+// Reads one input, as `text` (InputTexts') gives it, into the columns'
+// tallies; `strings`: the values are
 // date-time strings, each year its leading one. Messages about the reading
 // go to `errors`. RunError::Usage for a header without a chosen column.
-InputRead SurveyInput(const InputFile& file, const InputOptions& options, bool strings, char delimiter,
-                      std::vector<SurveyColumn>& columns, std::FILE* errors);
+InputRead SurveyInput(const InputFile& file, TextSource& text, const InputOptions& options, bool strings,
+                      char delimiter, std::vector<SurveyColumn>& columns, std::FILE* errors);
 
 }  // namespace ombrel::ufhost

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/ufhost/io/text_encoding.h"
+
 namespace ombrel::ufhost {
 
 // Where the bytes come from: a file descriptor, or in tests any reads.
@@ -168,6 +170,13 @@ public:
         EndLine(ending);
     }
     bool Pending() const { return used_ != 0; }
+    // The text goes out as UTF-16 in this byte order, when the input is
+    // UTF-16 (what is gathered is then WTF-8, as it was decoded); as it is
+    // by default.
+    void EncodeAs(TextEncoding encoding) { encoding_ = encoding; }
+    // Bytes that go out as they are, whatever the encoding, after what is
+    // gathered: half a code unit that ended a UTF-16 input.
+    void PassThrough(std::string_view bytes);
     // Writes what is gathered and flushes the stream; RunError::CannotWrite if it cannot.
     void Flush();
 
@@ -188,6 +197,8 @@ public:
 
 private:
     void WriteAlone(std::string_view piece);
+    // `text` to the stream, in the output's encoding.
+    void Emit(std::string_view text);
     // The ending, "\n", "\r\n" or none, stored byte by byte: cheaper than a copy.
     void EndLine(std::string_view ending) {
         char* const out = buffer_.data() + used_;
@@ -207,6 +218,8 @@ private:
     std::string name_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    TextEncoding encoding_ = TextEncoding::kBytes;
+    std::string encoded_;  // a slice of UTF-16 on its way out
 };
 
 }  // namespace ombrel::ufhost

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -37,6 +38,13 @@ public:
     // thousand, and the line is redrawn every 150 ms.
     void Update(std::int64_t lines, std::int64_t bytes) {
         if (terminal_ != nullptr && (lines & 0xFFF) == 0) Show(lines, bytes);
+    }
+    // The same, the bytes counted by `bytes()` only when the line is drawn:
+    // for an input whose count of bytes costs more than a load.
+    template <typename Bytes>
+        requires std::invocable<const Bytes&>
+    void Update(std::int64_t lines, const Bytes& bytes) {
+        if (terminal_ != nullptr && (lines & 0xFFF) == 0) Show(lines, bytes());
     }
     // Before the input is waited for: a slow stream's progress is drawn too.
     void Tick(std::int64_t lines, std::int64_t bytes) {

@@ -25,6 +25,7 @@
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/io/stop_request.h"
+#include "tools/ufhost/io/text_source.h"
 
 namespace ombrel::ufhost {
 
@@ -126,8 +127,10 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
 struct InputReading {
     // `beforeWaiting(reader)` runs before any read that would wait for more
     // input; none runs for an empty one.
-    explicit InputReading(const InputFile& file, std::function<void(const LineReader&)> beforeWaiting = {})
-        : source(file.Descriptor()),
+    // `text` is the file's, from InputTexts.
+    explicit InputReading(const InputFile& file, TextSource& text,
+                          std::function<void(const LineReader&)> beforeWaiting = {})
+        : source(text),
           reader(source, beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
                                        : std::function<void()>()),
           name(file.Name()) {}
@@ -135,10 +138,14 @@ struct InputReading {
     InputReading& operator=(const InputReading&) = delete;
     ~InputReading() = default;
 
+    // How far into the input the lines taken reach, in its own bytes, as
+    // a progress line counts them.
+    std::int64_t Position() const { return source.InputBytes(reader.Consumed()); }
+
     // "NAME:LINE", as every message about a line begins.
     std::string Where(std::int64_t line) const { return name + ":" + std::to_string(line); }
 
-    DescriptorSource source;
+    TextSource& source;
     LineReader reader;
     std::string name;
 };
@@ -149,30 +156,43 @@ struct InputReading {
 struct InputRead {
     int status = kExitSuccess;
     bool endsRun = false;
+    // Read to its end all the same, though the status is not 0: a UTF-16
+    // input that ends in half a code unit, which passes on as it came.
+    bool whole = false;
 };
 
-// Reads one input with `read()`, which takes its values from `reader`, and
-// says how that went; a reading that did not reach the end is told to
-// `say(text)` in words, with the input's name.
+// Reads one input with `read()`, which takes its values from its reader,
+// and says how that went; a reading that did not reach the end, or a UTF-16
+// input that ends in half a code unit, is told to `say(text)` in words,
+// with the input's name.
 template <typename Read, typename Say>
-InputRead ReadInput(const InputFile& file, const LineReader& reader, Read read, Say say) {
+InputRead ReadInput(const InputReading& input, Read read, Say say) {
+    const LineReader& reader = input.reader;
+    const std::string& name = input.name;
     try {
         read();
     } catch (const std::bad_alloc&) {
-        say(file.Name() + ": out of memory on line " + std::to_string(reader.LinesTaken() + 1));
+        say(name + ": out of memory on line " + std::to_string(reader.LinesTaken() + 1));
         return {kExitFailed, true};
     }
     if (StopRequested() != 0) {
-        say(file.Name() + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
+        say(name + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
             std::to_string(reader.WholeLines()));
         return {kExitFailed, true};
     }
     if (reader.ReadError() != 0) {
-        say(file.Name() + ": cannot read: " + SystemReason(reader.ReadError()));
+        say(name + ": cannot read: " + SystemReason(reader.ReadError()));
         // An input that gives not one byte cannot be read at all (under
         // Wine a closed standard input opens, and fails its first read):
         // that is the command line's fault, as a file that cannot be opened.
         return {reader.Consumed() == 0 ? kExitUsage : kExitFailed, false};
+    }
+    if (const auto odd = input.source.OddByte()) {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        const std::string hex{kDigits[*odd >> 4], kDigits[*odd & 0xF]};
+        say(name + ": ends in half a UTF-16 code unit, the byte 0x" + hex + " after line " +
+            std::to_string(reader.LinesTaken()));
+        return {kExitFailed, false, true};
     }
     return {};
 }
@@ -192,7 +212,7 @@ InputsRead ReadEachInput(const std::vector<std::unique_ptr<InputFile>>& inputs, 
     for (const auto& input : inputs) {
         const InputRead read = readOne(*input);
         if (read.status == kExitSuccess) continue;
-        result.complete = false;
+        result.complete = result.complete && read.whole;
         result.status = std::max(result.status, read.status);
         if (read.endsRun) break;
     }
