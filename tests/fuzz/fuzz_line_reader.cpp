@@ -10,7 +10,7 @@
 
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;

@@ -11,7 +11,7 @@
 
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/line_reader.h"
 #include "tools/ufhost/io/text_source.h"
 #include "tools/ufhost/io/utf16_codec.h"
 

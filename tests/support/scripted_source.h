@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/byte_source.h"
 
 namespace ombrel::test_support {
 

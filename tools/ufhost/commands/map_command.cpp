@@ -14,6 +14,7 @@
 #include "functions/rules/cutoff_year.h"
 #include "tools/ufhost/values/number_option.h"
 #include "tools/ufhost/values/number_text.h"
+#include "tools/ufhost/io/block_writer.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/io/progress.h"
@@ -409,14 +410,14 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         CheckInPlace(options);
         return MapInPlace(conversions, options, delimiter, errors);
     }
-    // Every input is opened before anything is written, and the encoding of
-    // each known, to write the output in theirs.
+    // Every input is opened before anything is written; the output file is
+    // checked, and its new file made, before anything is read ("-o -" is
+    // standard output, as "-" is standard input); then the encoding of each
+    // input is known, to write the output in theirs.
     auto inputs = OpenInputs(options);
-    InputTexts texts(inputs, true);
-    // The output file is checked, and its new file made, before anything is
-    // read; "-o -" is standard output, as "-" is standard input.
     std::optional<OutputFile> file;
     if (!options.output.empty() && options.output != "-") file.emplace(options.output);
+    InputTexts texts(inputs, true);
     MapRun run(conversions, options, file ? ShownName(options.output) : "<stdout>", TotalSize(inputs),
                file ? file->Stream() : output, errors);
     run.writer.EncodeAs(texts.Output());

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/byte_source.h"
 #include "tools/ufhost/io/text_encoding.h"
 #include "tools/ufhost/io/utf16_codec.h"
 

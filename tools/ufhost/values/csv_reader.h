@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/line_reader.h"
 
 namespace ombrel::ufhost {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tools/ufhost/io/input_file.h"
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/byte_source.h"
 #include "tools/ufhost/io/text_encoding.h"
 #include "tools/ufhost/io/text_source.h"
 

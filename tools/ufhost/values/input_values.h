@@ -21,7 +21,7 @@
 #include "tools/ufhost/values/column_choice.h"
 #include "tools/ufhost/values/csv_reader.h"
 #include "tools/ufhost/io/input_file.h"
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/line_reader.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/io/stop_request.h"

@@ -15,7 +15,8 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/line_reader.h"
+#include "tools/ufhost/io/block_writer.h"
 #include "tools/ufhost/io/text_encoding.h"
 #include "tools/ufhost/io/text_source.h"
 #include "tools/ufhost/io/utf16_codec.h"

@@ -14,7 +14,7 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/io/line_stream.h"
+#include "tools/ufhost/io/line_reader.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -1,48 +1,18 @@
-// map's input and output: lines read straight from a file descriptor, each
-// with its own ending, and results written in blocks that are flushed
-// whenever the input would make the reader wait, so that whoever reads the
-// output sees each result as soon as its line has arrived.
+// Lines read straight from a byte source, each with its own ending, in
+// chunks: a line is never copied unless it runs over a chunk's end.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "tools/ufhost/io/text_encoding.h"
+#include "tools/ufhost/io/byte_source.h"
 
 namespace ombrel::ufhost {
-
-// Where the bytes come from: a file descriptor, or in tests any reads.
-class ByteSource {
-public:
-    ByteSource() = default;
-    ByteSource(const ByteSource&) = delete;
-    ByteSource& operator=(const ByteSource&) = delete;
-    virtual ~ByteSource() = default;
-    // Up to `most` bytes into `into`: how many, 0 at the end, or -1 with
-    // errno set.
-    virtual long Read(char* into, std::size_t most) = 0;
-    // Whether a read would return at once.
-    virtual bool Ready() const = 0;
-};
-
-// The system's own reads of a file descriptor. A read that a signal
-// interrupts is tried again, unless StopRequested() says the run is to end.
-class DescriptorSource final : public ByteSource {
-public:
-    explicit DescriptorSource(int descriptor) : descriptor_(descriptor) {}
-    long Read(char* into, std::size_t most) override;
-    bool Ready() const override;
-
-private:
-    int descriptor_;
-};
 
 class LineReader {
 public:
@@ -152,74 +122,6 @@ private:
     bool lastLineCut_ = false;
     bool ended_ = false;
     int error_ = 0;
-};
-
-// Output gathered into blocks; every line on its own when `eachLine` (a
-// terminal reads line by line).
-class BlockWriter {
-public:
-    // `name` is the output's in messages.
-    BlockWriter(std::FILE* stream, bool eachLine, std::string name = "<stdout>");
-    BlockWriter(const BlockWriter&) = delete;
-    BlockWriter& operator=(const BlockWriter&) = delete;
-    // Flush() before the end: a destructor cannot report a failed write.
-    ~BlockWriter() = default;
-
-    void Line(std::string_view text, std::string_view ending) {
-        Put(text);
-        EndLine(ending);
-    }
-    bool Pending() const { return used_ != 0; }
-    // The text goes out as UTF-16 in this byte order, when the input is
-    // UTF-16 (what is gathered is then WTF-8, as it was decoded); as it is
-    // by default.
-    void EncodeAs(TextEncoding encoding) { encoding_ = encoding; }
-    // Bytes that go out as they are, whatever the encoding, after what is
-    // gathered: half a code unit that ended a UTF-16 input.
-    void PassThrough(std::string_view bytes);
-    // Writes what is gathered and flushes the stream; RunError::CannotWrite if it cannot.
-    void Flush();
-
-    // A piece of a line, the rest and its ending to follow: at most kBlock
-    // bytes go into the block, so there is room for one more piece of up
-    // to kBlock bytes and an ending; a longer one goes out on its own.
-    void Put(std::string_view piece) {
-        if (piece.size() > kBlock) {
-            Flush();
-            WriteAlone(piece);
-            return;
-        }
-        // An empty piece (a last line's missing ending) may have no data at all.
-        if (piece.empty()) return;
-        std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
-        used_ += piece.size();
-    }
-
-private:
-    void WriteAlone(std::string_view piece);
-    // `text` to the stream, in the output's encoding.
-    void Emit(std::string_view text);
-    // The ending, "\n", "\r\n" or none, stored byte by byte: cheaper than a copy.
-    void EndLine(std::string_view ending) {
-        char* const out = buffer_.data() + used_;
-        if (ending.size() == 1) {
-            out[0] = ending[0];
-        } else if (ending.size() == 2) {
-            out[0] = ending[0];
-            out[1] = ending[1];
-        }
-        used_ += ending.size();
-        if (eachLine_ || used_ >= kBlock) Flush();
-    }
-
-    static constexpr std::size_t kBlock = 1 << 20;
-    std::FILE* stream_;
-    bool eachLine_;
-    std::string name_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
-    TextEncoding encoding_ = TextEncoding::kBytes;
-    std::string encoded_;  // a slice of UTF-16 on its way out
 };
 
 }  // namespace ombrel::ufhost
