@@ -8,8 +8,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/plain_wtf8.h"
 #include "tests/support/scripted_source.h"
 #include "tools/ufhost/io/line_reader.h"
 #include "tools/ufhost/io/text_source.h"
@@ -17,44 +19,16 @@
 
 namespace {
 
-// Each code unit's number in UTF-8's pattern, a surrogate pair's as one.
+// The input's code units, in the byte order of its mark, as the plain
+// reference decodes them; a last odd byte is no unit.
 std::string PlainWtf8(std::string_view bytes, bool bigEndian) {
-    std::string out;
-    const auto unitAt = [&](std::size_t at) {
+    std::vector<std::uint16_t> units;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
         const auto first = static_cast<unsigned char>(bytes[at]);
         const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        return bigEndian ? (first << 8) | second : (second << 8) | first;
-    };
-    const auto put = [&out](std::uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    };
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const std::uint32_t unit = unitAt(at);
-        if (unit >= 0xD800 && unit <= 0xDBFF && at + 3 < bytes.size()) {
-            const std::uint32_t next = unitAt(at + 2);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                put(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                at += 2;
-                continue;
-            }
-        }
-        put(unit);
+        units.push_back(static_cast<std::uint16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
     }
-    return out;
+    return ombrel::test_support::PlainWtf8(units);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/plain_wtf8.h"
 #include "tests/support/scripted_source.h"
 #include "tools/ufhost/io/line_reader.h"
 #include "tools/ufhost/io/block_writer.h"
@@ -26,40 +27,7 @@ namespace {
 
 using Units = std::vector<std::uint16_t>;
 
-// The reference: each code unit's number in UTF-8's pattern, but a high
-// surrogate and the low one after it, which make one character's number.
-std::string PlainWtf8(const Units& units) {
-    std::string out;
-    const auto put = [&out](std::uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    };
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint16_t unit = units[i];
-        const bool pairs = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-                           units[i + 1] <= 0xDFFF;
-        if (pairs) {
-            put(0x10000 + ((unit - 0xD800U) << 10) + (units[i + 1] - 0xDC00U));
-            ++i;
-        } else {
-            put(unit);
-        }
-    }
-    return out;
-}
+using test_support::PlainWtf8;
 
 std::string Serialized(const Units& units, bool bigEndian) {
     std::string bytes;
