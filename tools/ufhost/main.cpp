@@ -4,6 +4,7 @@
 // turns the one error type into an exit status.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -72,10 +73,9 @@ int Run(int argc, char** argv) {
     try {
         // A date format given to ufhost is checked whatever the command.
         static_cast<void>(DateFormatOption(global));
-        int status = kExitSuccess;
-        for (const auto& command : commands) {
-            if (command->Chosen()) status = command->Run(global);
-        }
+        // The parser requires exactly one command.
+        const auto chosen = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c->Chosen(); });
+        const int status = chosen == commands.end() ? kExitUsage : (*chosen)->Run(global);
         if (std::fflush(stdout) != 0) throw RunError::CannotWrite(WriteError(stdout));
         if (StopRequested() != 0) EndByStopSignal();
         return status;

@@ -202,14 +202,20 @@ struct ColumnMapper {
     }
 
     struct Edit {
-        CsvField field;
+        CsvField field{};
         std::string text;  // storage kept from record to record
     };
+    // Each member is read in Reasons(), through the vector, which cppcheck
+    // does not follow.
     struct Failure {
+        // cppcheck-suppress unusedStructMember
         std::size_t index;
-        bool missing;        // the record has too few fields for it
+        // cppcheck-suppress unusedStructMember
+        bool missing;  // the record has too few fields for it
+        // cppcheck-suppress unusedStructMember
         std::size_t fields;  // then, how many it has
-        std::string value;   // else the value that failed
+        // cppcheck-suppress unusedStructMember
+        std::string value;  // else the value that failed
     };
 
     MapRun& run;

@@ -1,6 +1,8 @@
 #include "tools/ufhost/commands/scan_command.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <vector>
 #include <string>
@@ -55,18 +57,19 @@ std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
 int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::FILE* output, std::FILE* errors) {
     const char delimiter = CheckInputOptions(options);
     const auto& chosen = options.column.columns;
-    for (const ColumnSpec& column : chosen) {
-        if (!column.numberText.empty()) {
-            throw RunError::Usage("scan shows what every Number does: " + column.Shown() +
-                                  " takes no Number of its own (--number gives one for the report)");
-        }
+    const auto numbered = std::find_if(chosen.begin(), chosen.end(), [](const ColumnSpec& c) { return !c.numberText.empty(); });
+    if (numbered != chosen.end()) {
+        throw RunError::Usage("scan shows what every Number does: " + numbered->Shown() +
+                              " takes no Number of its own (--number gives one for the report)");
     }
     if (!options.today.empty() && options.number.empty()) throw RunError::Usage("--today goes with --number");
     const std::optional<MoveEffect> effect = EffectOf(options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
     if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect)});
-    for (const ColumnSpec& column : chosen) columns.push_back({ColumnFormat(column, commandFormat), YearTally(effect)});
+    std::transform(chosen.begin(), chosen.end(), std::back_inserter(columns), [&](const ColumnSpec& column) {
+        return SurveyColumn{ColumnFormat(column, commandFormat), YearTally(effect)};
+    });
     const auto inputs = OpenInputs(options);
     // scan writes no text: each input is read in its own encoding.
     InputTexts texts(inputs, false);

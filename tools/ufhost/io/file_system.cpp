@@ -99,11 +99,12 @@ bool NamesADevice(const std::wstring& path) {
     if (path.rfind(L"\\\\.\\", 0) == 0 || path.rfind(L"//./", 0) == 0) return true;  // the device namespace
     const std::size_t slash = path.find_last_of(L"\\/:");
     std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    name = name.substr(0, name.find(L'.'));
+    name.resize(std::min(name.size(), name.find(L'.')));
     while (!name.empty() && name.back() == L' ') name.pop_back();
     std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towupper(c); });
-    for (const wchar_t* device : {L"NUL", L"CON", L"PRN", L"AUX", L"CONIN$", L"CONOUT$"}) {
-        if (name == device) return true;
+    constexpr const wchar_t* kDevices[] = {L"NUL", L"CON", L"PRN", L"AUX", L"CONIN$", L"CONOUT$"};
+    if (std::any_of(std::begin(kDevices), std::end(kDevices), [&](const wchar_t* device) { return name == device; })) {
+        return true;
     }
     return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) && name[3] >= L'1' &&
            name[3] <= L'9';
@@ -191,7 +192,12 @@ std::string FollowLinks(const std::string& path) {
         if (length < 0) return {};
         const std::string target(text.data(), static_cast<std::size_t>(length));
         const std::size_t slash = current.rfind('/');
-        current = (!target.empty() && target.front() == '/') || slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
+        if ((!target.empty() && target.front() == '/') || slash == std::string::npos) {
+            current = target;
+        } else {
+            current.resize(slash + 1);
+            current += target;
+        }
     }
     errno = ELOOP;
     return {};

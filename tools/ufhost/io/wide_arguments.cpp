@@ -1,13 +1,16 @@
 #include "tools/ufhost/io/wide_arguments.h"
 
 #if defined(_WIN32)
+#include <algorithm>
+#include <iterator>
+
 #include "tools/hostside/wide_text.h"
 
 namespace ombrel::ufhost {
 
 WideArguments::WideArguments(int argc, wchar_t** argv) {
-    for (int i = 0; i < argc; ++i) texts_.push_back(hostside::Utf8Text(argv[i]));
-    for (std::string& text : texts_) pointers_.push_back(text.data());
+    std::transform(argv, argv + argc, std::back_inserter(texts_), [](const wchar_t* text) { return hostside::Utf8Text(text); });
+    std::transform(texts_.begin(), texts_.end(), std::back_inserter(pointers_), [](std::string& text) { return text.data(); });
     pointers_.push_back(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/ufhost/values/format_guess.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "tools/ufhost/values/date_text.h"
@@ -9,30 +10,33 @@ namespace ombrel::ufhost {
 
 namespace {
 
-// The shapes of a date's three numbers, and what may follow them.
+// The dates that exports write: year first; day first and month first with
+// "/", "." and "-", each with four-digit and two-digit years; month and
+// weekday names.
+constexpr const char* kDates[] = {
+    "%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d", "%Y%m%d",
+    "%d/%m/%Y", "%m/%d/%Y", "%d/%m/%y", "%m/%d/%y",
+    "%d.%m.%Y", "%m.%d.%Y", "%d.%m.%y", "%m.%d.%y",
+    "%d-%m-%Y", "%m-%d-%Y", "%d-%m-%y", "%m-%d-%y",
+    "%d %b %Y", "%d-%b-%Y", "%d-%b-%y", "%b %d %Y", "%b %d, %Y", "%d %B %Y", "%B %d, %Y",
+};
+// The times that may follow any of them.
+constexpr const char* kTimes[] = {"", " %H:%M", " %H:%M:%S", " %I:%M %p", " %I:%M:%S %p"};
+// Whole date-times of their own.
+constexpr const char* kDateTimes[] = {
+    "%Y-%m-%dT%H:%M:%S", "%Y-%m-%dT%H:%M:%S%z", "%a %b %d %H:%M:%S %Y", "%a, %d %b %Y %H:%M:%S %z",
+};
+
 std::vector<std::string> CommonPatterns() {
-    std::vector<std::string> dates = {"%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d", "%Y%m%d"};
-    for (const char* separator : {"/", ".", "-"}) {
-        const std::string s = separator;
-        for (const char* year : {"%Y", "%y"}) {
-            dates.push_back("%d" + s + "%m" + s + year);
-            dates.push_back("%m" + s + "%d" + s + year);
-        }
-    }
-    for (const char* named : {"%d %b %Y", "%d-%b-%Y", "%d-%b-%y", "%b %d %Y", "%b %d, %Y", "%d %B %Y", "%B %d, %Y",
-                              "%a %b %d %H:%M:%S %Y", "%a, %d %b %Y %H:%M:%S %z"}) {
-        dates.emplace_back(named);
-    }
     std::vector<std::string> patterns;
-    for (const std::string& date : dates) {
-        patterns.push_back(date);
-        if (date.find("%H") != std::string::npos) continue;
-        for (const char* time : {" %H:%M", " %H:%M:%S", " %I:%M %p", " %I:%M:%S %p"}) patterns.push_back(date + time);
-        if (date == "%Y-%m-%d") {
-            patterns.push_back(date + "T%H:%M:%S");
-            patterns.push_back(date + "T%H:%M:%S%z");
+    for (const char* date : kDates) {
+        for (const char* time : kTimes) {
+            std::string pattern = date;
+            pattern += time;
+            patterns.push_back(std::move(pattern));
         }
     }
+    patterns.insert(patterns.end(), std::begin(kDateTimes), std::end(kDateTimes));
     return patterns;
 }
 
@@ -45,7 +49,7 @@ std::size_t Reads(const DateFormat& format, const std::vector<std::string>& samp
 }  // namespace
 
 FormatGuesses GuessFormats(const std::vector<std::string>& sample) {
-    FormatGuesses guesses;
+    FormatGuesses guesses{};
     if (sample.empty()) return guesses;
     std::vector<std::pair<std::string, std::optional<DateFormat>>> formats;
     std::vector<FormatGuess> all;

@@ -20,8 +20,8 @@ struct FormatGuess {
 struct OrderGuess {
     std::string dayFirst;
     std::string monthFirst;
-    std::size_t onlyDayFirst;
-    std::size_t onlyMonthFirst;
+    std::size_t onlyDayFirst = 0;
+    std::size_t onlyMonthFirst = 0;
 };
 
 struct FormatGuesses {

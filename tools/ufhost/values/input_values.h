@@ -129,7 +129,7 @@ struct InputReading {
     // input; none runs for an empty one.
     // `text` is the file's, from InputTexts.
     explicit InputReading(const InputFile& file, TextSource& text,
-                          std::function<void(const LineReader&)> beforeWaiting = {})
+                          const std::function<void(const LineReader&)>& beforeWaiting = {})
         : source(text),
           reader(source, beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
                                        : std::function<void()>()),
