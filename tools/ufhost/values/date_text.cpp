@@ -155,10 +155,11 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
         }
         steps.push_back({piece, 0, false, false});
     }
-    const auto has = [&seen](char letter) { return seen[static_cast<unsigned char>(letter)] > 0; };
+    const auto count = [&seen](char letter) { return seen[static_cast<unsigned char>(letter)]; };
+    const auto has = [&count](char letter) { return count(letter) > 0; };
     if (has('Y') && has('y')) {
         why = "a date format holds one year, %Y or %y, not both" + quoted;
-    } else if (seen['m'] + seen['b'] + seen['B'] > 1) {
+    } else if (count('m') + count('b') + count('B') > 1) {
         why = "a date format holds one month, %m, %b or %B, not two" + quoted;
     } else if (has('a') && has('A')) {
         why = "a date format holds one weekday, %a or %A, not both" + quoted;
