@@ -121,6 +121,7 @@ TEST(DateDirectives, ReadEachSpellingTheyTakeAndCheckIt) {
         {"%m/%d/%Y %I:%M %p", "6/15/1950 1:05 pm", Kind::kDate, 1950, 6, 15, 5, 9},
         {"%m/%d/%Y %I:%M %p", "6/15/1950 1:05 pM", Kind::kDate, 1950, 6, 15, 5, 9},
         {"%m/%d/%Y %I:%M %p", "6/15/1950 1:05 PX", Kind::kNotADate},
+        {"%m/%d/%Y %I:%M %p", "6/15/1950 1:05 XM", Kind::kNotADate},
         {"%m/%d/%Y %I:%M %p", "6/15/1950 1:05 P", Kind::kNotADate},
         {"%m/%d/%Y %I:%M %p", "6/15/1950 0:05 AM", Kind::kNoSuchDate, 1950, 6, 15, 5, 9,
          "there is no hour 0 on a 12-hour clock"},
