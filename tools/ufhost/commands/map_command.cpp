@@ -284,20 +284,17 @@ void CheckInPlace(const MapOptions& options) {
         if (std::find(options.files.begin(), file, *file) != file) {
             throw RunError::Usage("--in-place names " + *file + " twice, which would convert it twice");
         }
-#if !defined(_WIN32)
         // Two names for one file (x and ./x, a link and the file it names)
         // would convert it twice, and keep as its backup what the first
-        // pass wrote. (Windows gives no file's identity through a stat.)
-        FileStatus status{};
-        if (StatusOfPath(*file, status) != 0) continue;
+        // pass wrote.
+        const auto identity = IdentityOf(*file);
+        if (!identity) continue;
         for (auto before = options.files.begin(); before != file; ++before) {
-            FileStatus other{};
-            if (StatusOfPath(*before, other) == 0 && other.st_dev == status.st_dev && other.st_ino == status.st_ino) {
+            if (IdentityOf(*before) == identity) {
                 throw RunError::Usage("--in-place names " + ShownName(*before) + " and " + ShownName(*file) +
                                       ", one file, which would convert it twice");
             }
         }
-#endif
     }
     const std::string& suffix = options.backupSuffix;
     if (suffix.find_first_of("/\\") != std::string::npos) {

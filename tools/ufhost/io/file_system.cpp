@@ -50,6 +50,20 @@ bool MoveOver(const std::string& from, const std::string& to, std::string& why) 
     return false;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    if (!WhyNotReplaceable(path).empty()) return std::nullopt;
+    const HANDLE file = CreateFileW(WideText(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
 bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
     if (CopyFileW(WideText(from).c_str(), WideText(to).c_str(), FALSE) != 0) return true;
     why = hostside::SystemMessage(GetLastError());
@@ -148,6 +162,12 @@ bool MoveOver(const std::string& from, const std::string& to, std::string& why) 
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     why = SystemReason(errno);
     return false;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 bool KeepAs(const std::string& from, const std::string& to, std::string& why) {

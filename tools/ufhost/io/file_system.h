@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ombrel::ufhost {
@@ -20,6 +22,17 @@ using FileStatus = struct stat;
 // 0, or -1 with errno set.
 int StatusOfPath(const std::string& path, FileStatus& status);
 int StatusOfDescriptor(int descriptor, FileStatus& status);
+
+// Which file a name names, whatever the name: two names for one file (x
+// and ./x, a link and its file) have one identity.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t file;
+    bool operator==(const FileIdentity&) const = default;
+};
+// None for a name that names no file, or no file that -o could replace
+// (which is not opened to ask: under Wine a pipe's open waits).
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // A descriptor, or -1 with errno set.
 int OpenForReading(const std::string& path);
