@@ -143,22 +143,18 @@ struct ColumnMapper {
     void Missing(const CsvRecord& /*record*/, std::size_t index, std::size_t fields) {
         failures.push_back({index, true, fields, {}});
     }
-    void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, const std::string& value) {
+    void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, std::string_view value) {
         ValueConverter& converter = run.conversions[index]->converter;
         const Outcome outcome = converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
-            failures.push_back({index, false, 0, value});
+            failures.push_back({index, false, 0, std::string(value)});
             return;
         }
         moved += outcome == Outcome::kMoved ? 1 : 0;
         unchanged += outcome == Outcome::kUnchanged ? 1 : 0;
         // New bytes: a moved value, or one whose two-digit year is written
         // with four.
-        if (converter.Rewritten()) {
-            Edit& edit = edits[edited++];
-            edit.field = field;
-            edit.text.assign(converter.Moved());
-        }
+        if (converter.Rewritten()) edits[edited++] = {field, converter.Moved()};
     }
     void EndRecord(const CsvRecord& record) {
         run.Count(!failures.empty() ? Outcome::kFailed
@@ -202,9 +198,11 @@ struct ColumnMapper {
         return text;
     }
 
+    // A view of the column's converter's text, which holds until that
+    // converter's next value: the next record's.
     struct Edit {
         CsvField field{};
-        std::string text;  // storage kept from record to record
+        std::string_view text;
     };
     // Each member is read in Reasons(), through the vector, which cppcheck
     // does not follow.

@@ -53,7 +53,7 @@ struct ColumnSurveyor {
     void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
         columns[index].tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
     }
-    void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, const std::string& value) {
+    void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, std::string_view value) {
         SurveyColumn& column = columns[index];
         const ValueYear year = strings ? StringValueYear(value) : DateValueYear(value, column.formats);
         Count(column.tally, year, [&] { return input.Where(record.firstLine); }, value);

@@ -208,6 +208,10 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
     DateFormat format(std::string(pattern), std::move(steps));
     format.iso_ = pattern == "%Y-%m-%d";
     format.shortYear_ = has('y');
+    format.numeric_ = std::all_of(format.steps_.begin(), format.steps_.end(), [](const Step& step) {
+        return step.piece == Piece::kLiteral || step.piece == Piece::kYear || step.piece == Piece::kShortYear ||
+               step.piece == Piece::kMonth || step.piece == Piece::kDay;
+    });
     format.rewritesMore_ = has('y') || has('a') || has('A');
     return format;
 }
@@ -322,7 +326,73 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
     return at == text.size();
 }
 
+bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts, bool& twoDigitYear) const {
+    // The same reading as SplitBySteps gives these steps, field by field.
+    std::size_t at = 0;
+    const std::size_t size = text.size();
+    for (const Step& step : steps_) {
+        if (step.piece == Piece::kLiteral) {
+            if (at >= size || text[at] != step.literal) return false;
+            ++at;
+            continue;
+        }
+        const bool year = step.piece == Piece::kYear;
+        const bool negative = year && at < size && text[at] == '-';
+        at += negative ? 1 : 0;
+        const std::size_t start = at;
+        const std::size_t most = year ? (step.fullWidth ? 4 : 5) : step.piece == Piece::kShortYear ? 4 : 2;
+        long value = 0;  // at most 99999
+        while (at < size && at - start < most && IsDigit(text[at])) value = value * 10 + (text[at++] - '0');
+        const std::size_t length = at - start;
+        const bool exact = step.fullWidth && step.piece != Piece::kShortYear;
+        if (length == 0 || (exact && length != most) || (!exact && at < size && IsDigit(text[at]))) return false;
+        switch (step.piece) {
+        case Piece::kYear:
+            if (length == 5 && text[start] == '0') return false;
+            parts.year = negative ? -value : value;
+            parts.yearBegin = start;
+            parts.yearEnd = at;
+            break;
+        case Piece::kShortYear:
+            if (length != 2 && length != 4) return false;
+            twoDigitYear = length == 2;
+            parts.year = twoDigitYear ? 1900 + value : value;
+            parts.yearBegin = start;
+            parts.yearEnd = at;
+            break;
+        case Piece::kMonth: parts.month = value; break;
+        default: parts.day = value; break;
+        }
+    }
+    return at == size;
+}
+
+DateReading DateFormat::ReadNumeric(std::string_view text, std::size_t offset) const {
+    DateReading reading{};
+    bool twoDigitYear = false;
+    if (!SplitNumeric(text, reading.parts, twoDigitYear)) {
+        reading.kind = DateReading::Kind::kNotADate;
+        return reading;
+    }
+    reading.parts.yearBegin += offset;
+    reading.parts.yearEnd += offset;
+    reading.extras.twoDigitYear = twoDigitYear;
+    const DateParts& parts = reading.parts;
+    const auto dayNumber = DateFromParts(parts.year, parts.month, parts.day);
+    if (!dayNumber) {
+        const bool centuryLeapDay = twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
+        reading.kind = DateReading::Kind::kNoSuchDate;
+        reading.dayNumber = kInvalidDay;
+        reading.extras.fault = centuryLeapDay ? DateFault::kCenturyLeapDay : DateFault::kCalendar;
+        return reading;
+    }
+    reading.kind = DateReading::Kind::kDate;
+    reading.dayNumber = *dayNumber;
+    return reading;
+}
+
 DateReading DateFormat::Read(std::string_view text, std::size_t offset) const {
+    if (numeric_) return ReadNumeric(text, offset);
     DateReading reading{};
     Fields fields{};
     if (!SplitBySteps(text, fields)) {

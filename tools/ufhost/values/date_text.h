@@ -204,6 +204,11 @@ private:
     static bool StartsWithDigits(Piece piece);
     static bool EndsWithDigits(Piece piece);
     bool SplitBySteps(std::string_view text, Fields& fields) const;
+    // A format of a year, a month and a day in digits and literals alone
+    // (most are) is read by a leaner path, which has no time, zone or name
+    // to look for.
+    bool SplitNumeric(std::string_view text, DateParts& parts, bool& twoDigitYear) const;
+    DateReading ReadNumeric(std::string_view text, std::size_t offset) const;
 
     DateFormat(std::string pattern, std::vector<Step> steps) : pattern_(std::move(pattern)), steps_(std::move(steps)) {}
 
@@ -212,6 +217,7 @@ private:
     bool iso_ = false;
     bool rewritesMore_ = false;
     bool shortYear_ = false;
+    bool numeric_ = false;  // steps of %Y, %y, %m, %d and literals only
 };
 
 // Several formats for one column: a value is read by the first of them that

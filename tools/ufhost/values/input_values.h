@@ -62,7 +62,8 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 // - Empty(record): a blank record, or one of blanks only;
 // - Cut(record): the bytes before a read failed or a signal stopped it;
 // - for each chosen column, in the order chosen, Value(record, index, field,
-//   value): the field and its value, quotes undone, or Missing(record,
+//   value): the field and its value, quotes undone (a view that holds
+//   until the next record), or Missing(record,
 //   index, fields) for a record of too few fields; then EndRecord(record).
 template <typename Handler>
 void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
@@ -116,8 +117,11 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
                 continue;
             }
             const CsvField& field = record.fields[number - 1];
-            CsvValue(record.text, field, value);
-            handler.Value(record, index, field, value);
+            // An unquoted field is its value: no copy of it is made.
+            if (field.quoted) CsvValue(record.text, field, value);
+            handler.Value(record, index, field,
+                          field.quoted ? std::string_view(value)
+                                       : record.text.substr(field.begin, field.end - field.begin));
         }
         handler.EndRecord(record);
     }
