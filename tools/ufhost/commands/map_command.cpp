@@ -287,11 +287,11 @@ void CheckInPlace(const MapOptions& options) {
         // pass wrote.
         const auto identity = IdentityOf(*file);
         if (!identity) continue;
-        for (auto before = options.files.begin(); before != file; ++before) {
-            if (IdentityOf(*before) == identity) {
-                throw RunError::Usage("--in-place names " + ShownName(*before) + " and " + ShownName(*file) +
-                                      ", one file, which would convert it twice");
-            }
+        const auto before = std::find_if(options.files.begin(), file,
+                                         [&](const std::string& other) { return IdentityOf(other) == identity; });
+        if (before != file) {
+            throw RunError::Usage("--in-place names " + ShownName(*before) + " and " + ShownName(*file) +
+                                  ", one file, which would convert it twice");
         }
     }
     const std::string& suffix = options.backupSuffix;
