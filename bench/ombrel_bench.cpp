@@ -351,10 +351,18 @@ int main(int argc, char** argv) {
         std::string under;
         double goal;
     };
+    // The 32-bit Linux module is position-independent, and reaches its
+    // tables through a register it must first set up: its string function
+    // is held to 3.0 times the empty call, the others' to 2.0.
+#if defined(__i386__)
+    constexpr double kStringGoal = 3.0;
+#else
+    constexpr double kStringGoal = 2.0;
+#endif
     const Ratio kRatios[] = {
         {"DateTo2000 / its Neri-Schneider form", "DateTo2000", "DateTo2000, Neri-Schneider", 1.0},
-        {"DTSTo2000, 1900-2099 / empty exported call", "DTSTo2000, 1900-2099", "empty exported call", 2.0},
-        {"DTSTo2000, 19yy / empty exported call", "DTSTo2000, 19yy", "empty exported call", 2.0},
+        {"DTSTo2000, 1900-2099 / empty exported call", "DTSTo2000, 1900-2099", "empty exported call", kStringGoal},
+        {"DTSTo2000, 19yy / empty exported call", "DTSTo2000, 19yy", "empty exported call", kStringGoal},
         {"DateTo2000 / empty exported call", "DateTo2000", "empty exported call", 0},
         // The formula functions no longer decode: the round trip has no goal.
         {"round trip / Neri-Schneider round trip", "round trip", "round trip, Neri-Schneider", 0},
