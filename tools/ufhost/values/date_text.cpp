@@ -370,14 +370,17 @@ bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts, bool& two
 DateReading DateFormat::ReadNumeric(std::string_view text, std::size_t offset) const {
     DateReading reading{};
     bool twoDigitYear = false;
-    if (!SplitNumeric(text, reading.parts, twoDigitYear)) {
+    // Split apart from the reading, which keeps none of a text that is no
+    // date of the shape, as the full path keeps none.
+    DateParts parts{};
+    if (!SplitNumeric(text, parts, twoDigitYear)) {
         reading.kind = DateReading::Kind::kNotADate;
         return reading;
     }
+    reading.parts = parts;
     reading.parts.yearBegin += offset;
     reading.parts.yearEnd += offset;
     reading.extras.twoDigitYear = twoDigitYear;
-    const DateParts& parts = reading.parts;
     const auto dayNumber = DateFromParts(parts.year, parts.month, parts.day);
     if (!dayNumber) {
         const bool centuryLeapDay = twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
