@@ -80,6 +80,7 @@ struct MapRun {
 
 // Whole lines: each line's text, its ending not part of it, is the value.
 void MapLines(MapRun& run, InputReading& input) {
+    ValueConverter& converter = run.conversions.front()->converter;
     std::string_view line;
     std::string_view ending;
     // A stop is looked at before the next line is taken, so that every
@@ -96,7 +97,6 @@ void MapLines(MapRun& run, InputReading& input) {
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
-        ValueConverter& converter = run.conversions.front()->converter;
         const Outcome outcome = converter.Convert(value, true, input.reader.HoldsNul());
         run.Count(outcome);
         if (!converter.Rewritten()) {

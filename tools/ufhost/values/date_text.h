@@ -280,7 +280,8 @@ namespace date_text_detail {
 // and October 1582: only a month's length is checked, which does not depend
 // on the year for these. False for any text that this does not take, which
 // the full read then does.
-inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
+// Inline wherever it is called: it is the quick path of nearly every line.
+[[gnu::always_inline]] inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
     const auto parts = DateFormat::SplitIsoAtOnce(text);
     if (!parts) return false;
     const auto year = static_cast<unsigned>(parts->year);    // [0, 9999]
