@@ -522,6 +522,7 @@ public:
                 throw RunError::Usage("--backup takes a suffix: an empty one would name each file itself");
             }
         }
+        if (App().count("--today") > 0 && !options_.dryRun) throw RunError::Usage("--today goes with --dry-run");
         if (App().count("--max-errors") > 0) {
             constexpr NumberRange kFailures{0, 9223372036854775807, "a number of failures"};
             options_.maxErrors = static_cast<std::int64_t>(NumberOption("--max-errors", maxErrors_, kFailures));
