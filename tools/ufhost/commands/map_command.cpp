@@ -345,7 +345,8 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
             if (run.counts.failed > 0) status = std::max(status, kExitFailed);
             status = std::max(status, read.status);
         } catch (const RunError& error) {
-            // The new file, if any, is gone with its OutputFile.
+            // The new file is gone with its OutputFile, but for one that
+            // could not take the file's place, which the message names.
             Report(errors, std::string(error.what()) + "; " + ShownName(name) + " is left as it was");
             status = std::max(status, error.Status());
         }
