@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "calendar/checked_day_from_ymd.h"
+#include "calendar/stateless_checked_day_from_ymd.h"
 
 namespace ombrel::ufhost {
 
@@ -524,8 +524,9 @@ std::optional<DayNumber> DateFromParts(long year, long month, long day) {
         DroppedAtTheReform(year, month, day)) {
         return std::nullopt;
     }
-    const DayNumber dayNumber = CheckedDayFromYmd(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
-                                                  static_cast<std::uint16_t>(day));
+    // The check that writes nothing: values may be read on several threads.
+    const DayNumber dayNumber = StatelessCheckedDayFromYmd(
+        static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day));
     if (dayNumber == kInvalidDay) return std::nullopt;
     return dayNumber;
 }
