@@ -45,9 +45,23 @@ inline std::string ExitStatusText() {
     return text + ".";
 }
 
-// An errno value in the C library's words.
+namespace run_error_detail {
+// strerror_r comes in two kinds: the GNU one returns the text, which may lie
+// in the buffer or not; the POSIX one fills the buffer and returns 0.
+inline const char* ReasonText(const char* text, const char* /*buffer*/) { return text; }
+inline const char* ReasonText(int status, const char* buffer) { return status == 0 ? buffer : nullptr; }
+}  // namespace run_error_detail
+
+// An errno value in the C library's words. Through the buffer of the call,
+// never strerror's own, which a thread beside this one may be filling.
 inline std::string SystemReason(int error) {
-    return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): ufhost runs on one thread
+    char buffer[256] = {};
+#ifdef _WIN32
+    const char* const text = strerror_s(buffer, sizeof buffer, error) == 0 ? buffer : nullptr;
+#else
+    const char* const text = run_error_detail::ReasonText(strerror_r(error, buffer, sizeof buffer), buffer);
+#endif
+    return text != nullptr ? std::string(text) : "error " + std::to_string(error);
 }
 
 class RunError : public std::runtime_error {
