@@ -1,11 +1,11 @@
 #include "tools/ufhost/values/formula_call.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 
 #include "tools/ufhost/values/number_text.h"
+#include "tools/ufhost/values/text_characters.h"
 #include "tools/ufhost/values/value_converter.h"
 #include "tools/ufhost/io/run_error.h"
 
@@ -40,8 +40,9 @@ public:
     std::string_view Identifier() {
         SkipBlanks();
         const std::size_t start = at_;
-        const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
-        if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) != 0) return {};
+        // By the characters' codes, not the locale's classes.
+        const auto isWordCharacter = [](char c) { return IsLetter(c) || IsDigit(c) || c == '_'; };
+        if (at_ < text_.size() && IsDigit(text_[at_])) return {};
         while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
         return text_.substr(start, at_ - start);
     }

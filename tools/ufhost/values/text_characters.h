@@ -5,6 +5,7 @@
 namespace ombrel::ufhost {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Spaces and tabs: what may stand around a date or a Number, or make a value
 // blank.
