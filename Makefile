@@ -3,9 +3,14 @@
 # every test. `make fuzz` fuzzes longer; `make bench` measures speed.
 PRESETS := linux-x64 linux-x86 windows-x86
 SANITIZE := linux-x64-sanitize
+# ThreadSanitizer: every test, the module and ufhost instrumented. The whole
+# set takes under a minute on 8 cores, so none is left out; the tests that
+# read dates and convert values on several threads at once are the ones
+# that matter here.
+TSAN := linux-x64-tsan
 FUZZ := linux-x64-fuzz
-BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE) $(FUZZ))
-TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE))
+BUILDS := $(addprefix build-,$(PRESETS) $(SANITIZE) $(TSAN) $(FUZZ))
+TESTS := $(addprefix test-,$(PRESETS) $(SANITIZE) $(TSAN))
 # The one version number is CMakeLists.txt's; the archive is named after it.
 VERSION := $(shell sed -nE 's/^ +VERSION ([0-9.]+)$$/\1/p' CMakeLists.txt)
 RELEASE := Ombrel-$(VERSION)-win32.zip
@@ -49,7 +54,7 @@ $(BUILDS): build-%: packages
 	cmake --preset $* >/dev/null
 	cmake --build --preset $*
 
-test-linux-x64 test-linux-x86 test-linux-x64-sanitize: test-%: build-%
+test-linux-x64 test-linux-x86 test-linux-x64-sanitize test-linux-x64-tsan: test-%: build-%
 	@echo "== make check: the tests of $*"
 	tests/run-ctest --preset $* -j$(JOBS)
 

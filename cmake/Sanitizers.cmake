@@ -12,3 +12,10 @@ endif()
 if(OMBREL_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+# ThreadSanitizer for everything, the module included: a build of its own,
+# as it cannot be combined with AddressSanitizer. It reports a write to
+# memory that another thread reads or writes without an order between them.
+if(OMBREL_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
