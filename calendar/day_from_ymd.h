@@ -27,7 +27,7 @@ static_assert(DateKey(-32768, 3, 0) == -327679700 && DateKey(32767, 65535, 65535
 }  // namespace day_from_ymd_detail
 
 // Defined for every 16-bit input; a date that does not exist gets the number
-// that the formula gives.
+// that the formula gives. No state: any thread.
 constexpr DayNumber DayFromYmd(std::int16_t year, std::uint16_t month, std::uint16_t day) noexcept {
     // There is no year 0 in the count: year -1 becomes 0, and 0 stays 0.
     std::int32_t y = year < 0 ? year + 1 : year;  // [-32767, 32767]

@@ -6,6 +6,12 @@
 // day_from_ymd.h and checked_day_from_ymd.h encode, ymd_from_day.h decodes.
 //
 // Nothing here knows the host's call records.
+//
+// Threads: the calendar is arithmetic on its arguments and may run on any
+// number of threads at once, with one exception: CheckedDayFromYmd writes
+// February's entry of the process-wide MonthLengths (month_lengths.h), so no
+// two threads may be in it at once. StatelessCheckedDayFromYmd gives its
+// answers and writes nothing.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@ namespace ombrel {
 
 // Year, month and day of a day number. Each is kept in 16 bits: far outside
 // the round-trip range the year wraps (26369980, in year 67486, reads as
-// 1950). Defined for every 32-bit input.
+// 1950). Defined for every 32-bit input. No state: any thread.
 Ymd YmdFromDay(DayNumber dayNumber) noexcept;
 
 }  // namespace ombrel

@@ -17,6 +17,11 @@ DayNumber MoveDateTo2000(DayNumber date, double number) noexcept;
 
 }  // namespace ombrel
 
+// Threads: it reads its call block and writes its result slot, and nothing
+// else. The move comes from compile-time tables, with no validated encode at
+// call time, so it never writes February's entry of MonthLengths: calls with
+// call blocks of their own may run on several threads at once.
+//
 // Argument 1 a Date, argument 2 a Number. Writes the Date into the result slot
 // and returns 0; fails only when the block lacks an argument.
 OMBREL_ENTRY(std::int32_t) DateTo2000(ombrel::CallBlock* block) noexcept;

@@ -28,6 +28,10 @@ DateTimeStringMove MoveDateTimeStringTo2000(char* text, double number) noexcept;
 
 }  // namespace ombrel
 
+// Threads: it reads its call block, rewrites only the host's own string and
+// writes its result slot: no state, so calls with call blocks and strings of
+// their own may run on several threads at once.
+//
 // Argument 1 a String, argument 2 a Number. Succeeds with the argument's own
 // buffer as the result, rewritten in place when the year moves. Fails, with
 // the string untouched, when its first four characters give no year, or when

@@ -2,6 +2,9 @@
 // of definitions (the declaration text and entry point of each formula
 // function), one of insertion templates and one of examples, all naming the
 // functions in the same order.
+//
+// Threads: the lists are constant data, so their entry points may be called
+// from any thread, at any time.
 #pragma once
 
 #include <cstddef>

@@ -23,5 +23,6 @@ const char* ErrorText(std::uint16_t errorIndex) noexcept;
 }  // namespace ombrel
 
 // The text for the error index in a failed call block's result slot. The
-// second argument is the host's and is not read.
+// second argument is the host's and is not read. The texts are constant: any
+// thread, with a block of its own.
 OMBREL_ENTRY(const char*) UFErrorRecovery(const ombrel::CallBlock* block, std::int32_t unused) noexcept;

@@ -4,7 +4,8 @@
 // job (the head) to the oldest. Nothing else in the library reads it: the
 // formula functions keep no per-job state, and the per-job set-up and
 // tear-down steps are empty. The host calls the job entry points from one
-// thread at a time, so the list has no lock.
+// thread at a time, so the list has no lock: UFStartJob and UFEndJob are the
+// library's only entry points that are not to run on two threads at once.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Start, stop and version: the host calls these around its use of the
 // library. None has any effect, and nothing depends on their being called.
+// Any thread, at any time.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,10 @@
 // is only a multiple of 2; every access therefore goes through memcpy, which
 // is defined for any alignment and whatever the host stored in the bytes.
 //
+// Threads: a call's records belong to the thread that makes the call, and
+// nothing here keeps state, so calls with records of their own may run on
+// several threads at once.
+//
 // In the host's 32-bit process the offsets are fixed (asserted below). A build
 // with wider pointers keeps the same field order and packing, with each
 // pointer-wide field W bytes wide: the result slot at 2, the first argument at

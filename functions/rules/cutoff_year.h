@@ -8,6 +8,7 @@
 // rounding mode, flush-to-zero setting and exception masks the host has set,
 // and must neither depend on them nor raise or trap anything. Integer
 // arithmetic gives the default environment's answer in every environment.
+// No state: any thread.
 #pragma once
 
 #include <bit>

@@ -5,6 +5,7 @@
 // 99, " 1950" gives 195, "-1950" gives -195; no digits, or only zeros, give 0,
 // which is no year. ufhost's scan reads a String value's year with the same
 // function, so that it counts exactly the years the module would see.
+// No state: any thread.
 #pragma once
 
 #include <cstddef>

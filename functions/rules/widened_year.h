@@ -3,6 +3,7 @@
 // otherwise: year 0, which the calendar has not (its dates are those of year
 // -1), and the years before it stay as they are, so none of them moves.
 // ufhost's scan widens a Date value's year with this same function.
+// No state: any thread.
 #pragma once
 
 #include <cstdint>
