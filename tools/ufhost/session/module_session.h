@@ -1,5 +1,9 @@
 // The module as the host holds it: loaded by path, its entry points found by
 // name, its catalogue read from the bytes it hands out.
+//
+// Threads: once made, a session is read only; its functions and ErrorText
+// may be called from several threads at once. BeginJob and EndJob reach the
+// module's job list, which has no lock: one thread at a time.
 #pragma once
 
 #include <cstdint>

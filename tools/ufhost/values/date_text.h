@@ -25,6 +25,11 @@
 //
 // A value that ufhost moves keeps every byte but its year's digits and its
 // weekday's name, which is why a reading gives back where they lie.
+//
+// Threads: a compiled format is constant, and reading, checking and writing
+// dates keep no state and write nothing shared (the calendar's check is
+// StatelessCheckedDayFromYmd), so one format may read and write values on
+// several threads at once.
 #pragma once
 
 #include <bit>

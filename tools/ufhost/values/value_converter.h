@@ -8,6 +8,11 @@
 // run through map differs from its input only where a year moved, and where
 // a %y year of two digits is written with four, moved or not, so that a
 // column comes out one width.
+//
+// Threads: a converter holds the call's records and the moved value's bytes,
+// so each thread needs one of its own; converters over one session may run
+// on several threads at once, as the module's formula functions and error
+// texts keep no state.
 #pragma once
 
 #include <cstdint>
