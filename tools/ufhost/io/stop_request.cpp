@@ -1,5 +1,6 @@
 #include "tools/ufhost/io/stop_request.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
@@ -8,7 +9,11 @@ namespace ombrel::ufhost {
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
+// Atomic, not only volatile: the handler runs on whichever thread the system
+// picks (on Windows, a thread of the console's own), and the run reads the
+// signal on its threads. A lock-free atomic is safe in a signal handler.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
 
