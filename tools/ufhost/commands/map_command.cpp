@@ -498,7 +498,7 @@ public:
             ->type_name("SUFFIX");
         app->add_flag("--dry-run", options_.dryRun,
                       "Write nothing: tell for each input and column what the run would do (the values it moves, "
-                      "the years after the move, how many land after today, the failures by why)");
+                      "the years after the move, how many the move puts after today, the failures by why)");
         app->add_option("--today", options_.today,
                         "With --dry-run, the day after which a moved date is in the future (default: today)")
             ->type_name("YYYY-MM-DD");
