@@ -384,9 +384,15 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
 }
 
 // map --dry-run: for each input and each column, what the run would do,
-// as scan tells it for the column's Number; nothing is written.
+// as scan tells it for the column's Number; nothing is written. It ends
+// with the status the run would end with: what the run refuses before it
+// reads (--in-place's command line) it refuses alike; an input that the run
+// would refuse (one that cannot be opened, of another encoding than the
+// output's, without a column) is told in its turn, and the others are still
+// read, as --in-place goes on to the next file.
 int MapDryRun(const CatalogueFunction& function, double number, const MapOptions& options,
               const DateFormats& format, char delimiter, std::FILE* output, std::FILE* errors) {
+    if (options.inPlace) CheckInPlace(options);
     const Today today = TodayOption(options.today);
     const auto effect = [&](double columnNumber) {
         return MoveEffect{CutoffYear(columnNumber), today.year, today.month, today.day};
@@ -405,14 +411,26 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
                               : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven));
         formats.push_back(ColumnFormat(column, format));
     }
-    const auto inputs = OpenInputs(options);
-    // Nothing is written: each input is read in its own encoding.
-    InputTexts texts(inputs, false);
+    int status = kExitSuccess;
+    const auto refused = [&](const RunError& error) {
+        Report(errors, error.what());
+        status = std::max(status, error.Status());
+    };
+    const auto inputs = OpenInputs(options, refused);
+    // As the run: its one output takes one encoding, where --in-place
+    // writes each file back in its own.
+    InputTexts texts(inputs, !options.inPlace, InputTexts::Refusals::kInTurn);
     bool anyFailed = false;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
         std::vector<SurveyColumn> columns;
         for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i]))});
-        const InputRead one = SurveyInput(file, texts.Next(), options, strings, delimiter, columns, errors);
+        InputRead one;
+        try {
+            one = SurveyInput(file, texts.Next(), options, strings, delimiter, columns, errors);
+        } catch (const RunError& error) {
+            refused(error);
+            return InputRead{error.Status()};
+        }
         std::string text;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const YearTally& tally = columns[i].tally;
@@ -427,7 +445,8 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
         return one;
     });
     // As map would end: failed values fail the run.
-    return anyFailed ? std::max(read.status, kExitFailed) : read.status;
+    status = std::max(status, read.status);
+    return anyFailed ? std::max(status, kExitFailed) : status;
 }
 
 }  // namespace
@@ -536,7 +555,8 @@ public:
             ->type_name("SUFFIX");
         app->add_flag("--dry-run", options_.dryRun,
                       "Write nothing: tell for each input and column what the run would do (the values it moves, "
-                      "the years after the move, how many the move puts after today, the failures by why)");
+                      "the years after the move, how many the move puts after today, the failures by why), and end "
+                      "with the run's exit status");
         app->add_option("--today", options_.today,
                         "With --dry-run, the day after which a moved date is in the future (default: today)")
             ->type_name("YYYY-MM-DD");
