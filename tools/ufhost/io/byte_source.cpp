@@ -1,6 +1,7 @@
 #include "tools/ufhost/io/byte_source.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #if defined(_WIN32)
 #include <io.h>
