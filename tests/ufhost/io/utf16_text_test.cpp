@@ -5,12 +5,15 @@
 // back are the bytes read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/file_bytes.h"
@@ -283,6 +286,10 @@ TEST(TextHead, TellsTheEncodingByTheMarkOrByWhereTheNulBytesAre) {
          E::kBytes, false},
         {"a NUL in UTF-8", std::string("1950\0abc\r\n2050\n", 15), E::kBytes, false, E::kBytes, false},
         {"NULs at both places", std::string("a\0\0b", 4), E::kBytes, false, E::kBytes, false},
+        // The first code unit shows the order: text that starts with no NUL
+        // is bytes whatever follows, so that its first bytes decide.
+        {"unmarked UTF-16LE after a first unit of two bytes", "19" + le, E::kBytes, false, E::kBytes, false},
+        {"unmarked UTF-16BE after a NUL character", std::string("\0\0", 2) + be, E::kBytes, false, E::kBytes, false},
         {"one byte", "\xFF", E::kBytes, false, E::kBytes, false},
         {"empty", "", E::kBytes, false, E::kBytes, false},
     };
@@ -295,6 +302,79 @@ TEST(TextHead, TellsTheEncodingByTheMarkOrByWhereTheNulBytesAre) {
         }
         EXPECT_EQ(head.utf32, c.utf32) << c.name;
         EXPECT_EQ(head.empty, c.head.empty()) << c.name;
+    }
+}
+
+TEST(TextHead, IsDecidedOnlyWhenNoMoreBytesCouldChangeIt) {
+    const std::string le = Serialized({'1', '9', '5', '0', '\n'}, false);
+    const struct {
+        const char* name;
+        std::string start;
+        bool decided;
+    } cases[] = {
+        {"nothing", "", false},
+        {"half a UTF-16 mark", "\xFE", false},
+        {"a UTF-16LE mark, which may be UTF-32's", "\xFF\xFE", false},
+        {"three bytes of UTF-32LE's mark", std::string("\xFF\xFE\0", 3), false},
+        {"UTF-32LE's mark", std::string("\xFF\xFE\0\0", 4), true},
+        {"a UTF-16LE mark and a character", "\xFF\xFEx", true},
+        {"a UTF-16BE mark", "\xFE\xFF", true},
+        {"the start of UTF-32BE's mark", std::string("\0\0\xFE", 3), false},
+        {"two bytes of text", "19", true},
+        {"unmarked UTF-16LE", le, false},
+        {"unmarked UTF-16LE, then a NUL in the low place", le + std::string("\0x", 2), true},
+        {"unmarked UTF-16BE", Serialized({'1', '9'}, true), false},
+        {"a head's worth of unmarked UTF-16LE", std::string(kTextHeadBytes / 2, 'x') + std::string(kTextHeadBytes / 2, '\0'), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextHeadDecided(c.start), c.decided) << c.name;
+}
+
+// However an input's bytes arrive, in pieces with a wait after each or in
+// one, its start says the same: UTF-16 without a mark for a few code units,
+// then text that makes it UTF-8 after all; a UTF-32 mark in two halves.
+TEST(TextSource, TellsTheEncodingAlikeHoweverTheBytesArrive) {
+    // A pipe that gives a piece at a time, and would then wait.
+    class Pieces final : public ByteSource {
+    public:
+        explicit Pieces(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+        long Read(char* into, std::size_t most) override {
+            if (next_ == pieces_.size()) return 0;
+            const std::size_t size = std::min(most, pieces_[next_].size());
+            std::memcpy(into, pieces_[next_].data(), size);
+            pieces_[next_].erase(0, size);
+            next_ += pieces_[next_].empty() ? 1 : 0;
+            return static_cast<long>(size);
+        }
+        bool Ready() const override { return false; }
+
+    private:
+        std::vector<std::string> pieces_;
+        std::size_t next_ = 0;
+    };
+    const std::string unmarked = Serialized({'1', '9', '5', '0', '\n'}, false);
+    const std::string utf32 = std::string("\xFF\xFE\0\0", 4) + std::string("1\0\0\0", 4);
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        bool unmarked;
+        bool utf32;
+    } cases[] = {
+        {"UTF-16 for a while, then bytes", {unmarked, std::string(40, 'x')}, false, false},
+        {"UTF-32's mark in two halves", {utf32.substr(0, 2), utf32.substr(2)}, false, true},
+        {"unmarked UTF-16 in pieces", {unmarked.substr(0, 3), unmarked.substr(3)}, true, false},
+    };
+    for (const auto& c : cases) {
+        std::string whole;
+        for (const std::string& piece : c.pieces) whole += piece;
+        const TextHead once = ReadTextHead(whole);
+        EXPECT_EQ(once.unmarkedUtf16, c.unmarked) << c.name;
+        EXPECT_EQ(once.utf32, c.utf32) << c.name;
+        Pieces pieces(c.pieces);
+        TextSource source(pieces);
+        source.Start();
+        EXPECT_EQ(source.Head().unmarkedUtf16, c.unmarked) << c.name;
+        EXPECT_EQ(source.Head().utf32, c.utf32) << c.name;
+        EXPECT_EQ(source.Encoding(), once.encoding) << c.name;
     }
 }
 

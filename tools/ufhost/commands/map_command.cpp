@@ -23,6 +23,7 @@
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/values/first_record.h"
 #include "tools/ufhost/values/input_texts.h"
 #include "tools/ufhost/values/value_converter.h"
 #include "tools/ufhost/values/year_like_number.h"
@@ -60,6 +61,14 @@ struct MapRun {
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
           log(progress, options.maxErrors) {}
 
+    // An input that could not be checked ahead has shown its first record,
+    // or ended: once none is left to, output goes out as it is made.
+    void Checked(bool& pending) {
+        if (!pending) return;
+        pending = false;
+        if (--unchecked == 0) writer.Hold(false);
+    }
+
     void Count(Outcome outcome) {
         switch (outcome) {
         case Outcome::kMoved: ++counts.moved; break;
@@ -76,6 +85,11 @@ struct MapRun {
     FailureLog log;
     MapCounts counts;
     std::int64_t bytesBefore = 0;  // of the inputs done
+    // The inputs, still to be read or being read, whose first record could
+    // not be checked ahead (standard input, a pipe): until each has shown
+    // it, output is held, as far as a block holds it, so that a column that
+    // record lacks is refused with nothing written.
+    std::size_t unchecked = 0;
 };
 
 // Whole lines: each line's text, its ending not part of it, is the value.
@@ -117,14 +131,23 @@ void MapLines(MapRun& run, InputReading& input) {
 // when one failed (the others still move), else moved when one moved, else
 // empty when all are, else unchanged. One message tells of all its failures.
 struct ColumnMapper {
-    ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options)
-        : run(run), input(input), columns(options.column.columns), edits(columns.size()) {}
+    ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options, bool& pending)
+        : run(run), input(input), columns(options.column.columns), edits(columns.size()), pending(pending) {}
 
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
-        run.writer.Flush();
+        // Held output is taken back, so that the refused run writes nothing;
+        // once some has gone out, the rest of what was converted follows it.
+        if (run.writer.Emitted()) {
+            run.writer.Flush();
+        } else {
+            run.writer.Discard();
+        }
         throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
     }
-    void Header(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
+    void Header(const CsvRecord& record) {
+        run.writer.Line(record.text, record.ending);
+        run.Checked(pending);
+    }
     void Record() {
         ++run.counts.units;
         run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
@@ -178,6 +201,7 @@ struct ColumnMapper {
             run.writer.Line(rewritten, record.ending);
         }
         if (!failures.empty()) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
+        run.Checked(pending);
         moved = 0;
         unchanged = 0;
         edited = 0;
@@ -226,14 +250,18 @@ struct ColumnMapper {
     std::size_t unchanged = 0;
     std::vector<Failure> failures;
     std::string rewritten;
+    bool& pending;  // this input's first record is still to be seen
 };
 
+// `checkedAhead`: the input's first record was checked before the run
+// (CheckFirstRecord), or there are no columns to check.
 InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, const MapOptions& options,
-                      char delimiter) {
+                      char delimiter, bool checkedAhead = true) {
+    bool pending = !checkedAhead;
     // A reader of our output waits for it while we wait for input: hand
-    // over what is done first.
+    // over what is done first, unless it is held.
     InputReading input(file, text, [&run, &text](const LineReader& reader) {
-        if (run.writer.Pending()) run.writer.Flush();
+        if (run.writer.Pending() && !run.writer.Held()) run.writer.Flush();
         run.progress.Tick(run.counts.units, run.bytesBefore + text.InputBytes(reader.Consumed()));
     });
     const InputRead read = ReadInput(
@@ -241,7 +269,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
         [&] {
             if (options.column.Chosen()) {
                 CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
-                ColumnMapper mapper(run, input, options);
+                ColumnMapper mapper(run, input, options, pending);
                 ReadColumnValues(csv, options, mapper);
             } else {
                 MapLines(run, input);
@@ -256,6 +284,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
         run.writer.PassThrough(std::string_view(&byte, 1));
     }
     run.bytesBefore += input.Position();
+    run.Checked(pending);
     return read;
 }
 
@@ -355,9 +384,15 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
 }
 
 // map --dry-run: for each input and each column, what the run would do,
-// as scan tells it for the column's Number; nothing is written.
+// as scan tells it for the column's Number; nothing is written. It ends
+// with the status the run would end with: what the run refuses before it
+// reads (--in-place's command line) it refuses alike; an input that the run
+// would refuse (one that cannot be opened, of another encoding than the
+// output's, without a column) is told in its turn, and the others are still
+// read, as --in-place goes on to the next file.
 int MapDryRun(const CatalogueFunction& function, double number, const MapOptions& options,
               const DateFormats& format, char delimiter, std::FILE* output, std::FILE* errors) {
+    if (options.inPlace) CheckInPlace(options);
     const Today today = TodayOption(options.today);
     const auto effect = [&](double columnNumber) {
         return MoveEffect{CutoffYear(columnNumber), today.year, today.month, today.day};
@@ -376,14 +411,26 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
                               : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven));
         formats.push_back(ColumnFormat(column, format));
     }
-    const auto inputs = OpenInputs(options);
-    // Nothing is written: each input is read in its own encoding.
-    InputTexts texts(inputs, false);
+    int status = kExitSuccess;
+    const auto refused = [&](const RunError& error) {
+        Report(errors, error.what());
+        status = std::max(status, error.Status());
+    };
+    const auto inputs = OpenInputs(options, refused);
+    // As the run: its one output takes one encoding, where --in-place
+    // writes each file back in its own.
+    InputTexts texts(inputs, !options.inPlace, InputTexts::Refusals::kInTurn);
     bool anyFailed = false;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
         std::vector<SurveyColumn> columns;
         for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i]))});
-        const InputRead one = SurveyInput(file, texts.Next(), options, strings, delimiter, columns, errors);
+        InputRead one;
+        try {
+            one = SurveyInput(file, texts.Next(), options, strings, delimiter, columns, errors);
+        } catch (const RunError& error) {
+            refused(error);
+            return InputRead{error.Status()};
+        }
         std::string text;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const YearTally& tally = columns[i].tally;
@@ -398,7 +445,8 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
         return one;
     });
     // As map would end: failed values fail the run.
-    return anyFailed ? std::max(read.status, kExitFailed) : read.status;
+    status = std::max(status, read.status);
+    return anyFailed ? std::max(status, kExitFailed) : status;
 }
 
 }  // namespace
@@ -429,23 +477,32 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     }
     // Every input is opened before anything is written; the output file is
     // checked, and its new file made, before anything is read ("-o -" is
-    // standard output, as "-" is standard input); then the encoding of each
-    // input is known, to write the output in theirs.
+    // standard output, as "-" is standard input); then the first record of
+    // each input that can be read ahead is checked for the columns, and the
+    // encoding of each input is known, to write the output in theirs.
     auto inputs = OpenInputs(options);
     std::optional<OutputFile> file;
     if (!options.output.empty() && options.output != "-") file.emplace(options.output);
+    std::vector<bool> checkedAhead;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        checkedAhead.push_back(!options.column.Chosen() || CanCheckAhead(inputs, i, options));
+        if (options.column.Chosen() && checkedAhead.back()) CheckFirstRecord(*inputs[i], options, delimiter);
+    }
     InputTexts texts(inputs, true);
     MapRun run(conversions, options, file ? ShownName(options.output) : "<stdout>", TotalSize(inputs),
                file ? file->Stream() : output, errors);
     run.writer.EncodeAs(texts.Output());
+    run.unchecked = static_cast<std::size_t>(std::count(checkedAhead.begin(), checkedAhead.end(), false));
+    run.writer.Hold(run.unchecked > 0);
     const char* const units = options.column.Chosen() ? "records" : "lines";
 
     // Whatever ends the run, what is converted is written out first. An
     // output file that cannot take more keeps what it took.
     InputsRead read;
     try {
+        std::size_t next = 0;
         read = ReadEachInput(inputs, [&](const InputFile& input) {
-            return MapOneInput(run, input, texts.Next(), options, delimiter);
+            return MapOneInput(run, input, texts.Next(), options, delimiter, checkedAhead[next++]);
         });
         run.writer.Flush();
     } catch (const RunError& error) {
@@ -498,7 +555,8 @@ public:
             ->type_name("SUFFIX");
         app->add_flag("--dry-run", options_.dryRun,
                       "Write nothing: tell for each input and column what the run would do (the values it moves, "
-                      "the years after the move, how many land after today, the failures by why)");
+                      "the years after the move, how many the move puts after today, the failures by why), and end "
+                      "with the run's exit status");
         app->add_option("--today", options_.today,
                         "With --dry-run, the day after which a moved date is in the future (default: today)")
             ->type_name("YYYY-MM-DD");

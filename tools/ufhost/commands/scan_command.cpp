@@ -126,7 +126,7 @@ public:
             ->type_name("N");
         app->add_option("-n,--number", options_.number,
                         "Show what this Number does besides: the values it moves, the earliest and latest year after "
-                        "the move, and how many land after today")
+                        "the move, and how many the move puts after today")
             ->type_name("NUMBER");
         app->add_option("--today", options_.today,
                         "With --number, the day after which a moved date is in the future (default: today)")

@@ -120,8 +120,13 @@ std::string EffectText(const YearTally& tally) {
     out += CountRow("after " + Date(effect), tally.AfterToday(), width);
     if (tally.AfterToday() > 0) {
         out += "  " + Values(tally.AfterToday()) +
-               " would lie after it: for dates that cannot lie ahead (a birth, a signing), the sign of a window too "
-               "wide\n";
+               " would lie after it once moved: for dates that cannot lie ahead (a birth, a signing), the sign of a "
+               "window too wide\n";
+    }
+    // Not counted above: no Number put them there.
+    if (const std::int64_t already = tally.AlreadyAfterToday(); already > 0) {
+        out += "  " + Values(already) + (already == 1 ? " lies" : " lie") +
+               " after it already, unmoved: the input's own, no sign of the window\n";
     }
     return out;
 }
@@ -373,6 +378,8 @@ std::string ScanJson(const YearTally& tally, const std::string& column) {
         AppendJsonString(out, Date(effect));
         out += ",\"after_today\":";
         number(tally.AfterToday());
+        out += ",\"already_after_today\":";
+        number(tally.AlreadyAfterToday());
         out += '}';
     }
     const std::int64_t notInFormat = tally.Failures(ValueYear::Failure::kNotInFormat).count;

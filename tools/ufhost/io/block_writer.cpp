@@ -15,6 +15,7 @@ BlockWriter::BlockWriter(std::FILE* stream, bool eachLine, std::string name)
 void BlockWriter::WriteAlone(std::string_view piece) { Emit(piece); }
 
 void BlockWriter::Emit(std::string_view text) {
+    emitted_ = emitted_ || !text.empty();
     if (encoding_ == TextEncoding::kBytes) {
         Write(stream_, text, name_);
         return;
@@ -35,6 +36,7 @@ void BlockWriter::Emit(std::string_view text) {
 
 void BlockWriter::PassThrough(std::string_view bytes) {
     Flush();
+    emitted_ = emitted_ || !bytes.empty();
     Write(stream_, bytes, name_);
     if (std::fflush(stream_) != 0) throw RunError::CannotWrite(WriteError(stream_), name_);
 }

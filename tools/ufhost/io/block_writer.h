@@ -29,6 +29,14 @@ public:
         EndLine(ending);
     }
     bool Pending() const { return used_ != 0; }
+    // While held, what is gathered goes out only when the block is full:
+    // output that a refusal still to come may take back.
+    void Hold(bool held) { held_ = held; }
+    bool Held() const { return held_; }
+    // Whether any byte has gone out.
+    bool Emitted() const { return emitted_; }
+    // What is gathered is dropped, never to go out.
+    void Discard() { used_ = 0; }
     // The text goes out as UTF-16 in this byte order, when the input is
     // UTF-16 (what is gathered is then WTF-8, as it was decoded); as it is
     // by default.
@@ -68,7 +76,7 @@ private:
             out[1] = ending[1];
         }
         used_ += ending.size();
-        if (eachLine_ || used_ >= kBlock) Flush();
+        if ((eachLine_ && !held_) || used_ >= kBlock) Flush();
     }
 
     static constexpr std::size_t kBlock = 1 << 20;
@@ -77,6 +85,8 @@ private:
     std::string name_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    bool held_ = false;
+    bool emitted_ = false;
     TextEncoding encoding_ = TextEncoding::kBytes;
     std::string encoded_;  // a slice of UTF-16 on its way out
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace ombrel::ufhost {
 
@@ -30,6 +31,20 @@ public:
 
 private:
     int descriptor_;
+};
+
+// A regular file's bytes from where its descriptor stands now, read apart
+// from the descriptor's own reading, which later starts there all the same:
+// how a command looks at an input's start before it reads the input.
+class AheadSource final : public ByteSource {
+public:
+    explicit AheadSource(int descriptor);
+    long Read(char* into, std::size_t most) override;
+    bool Ready() const override { return true; }
+
+private:
+    int descriptor_;
+    std::int64_t at_;  // -1 when the descriptor cannot seek: then nothing is read
 };
 
 }  // namespace ombrel::ufhost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace ombrel::ufhost {
 
@@ -13,9 +14,12 @@ void TextSource::Start() {
     started_ = true;
     headBytes_.resize(kTextHeadBytes);
     std::size_t got = 0;
-    // Two bytes tell a mark; past them, a read that would wait is not made,
-    // so that a line typed or piped in is taken as soon as it comes.
-    while (got < kTextHeadBytes && (got < 2 || raw_.Ready())) {
+    // Read on until the bytes in decide the encoding as the whole head
+    // would, so that a file and a pipe, in one piece or in many, are told
+    // alike; past that, a read that would wait is not made, so that a line
+    // typed or piped in is taken as soon as it comes.
+    while (got < kTextHeadBytes &&
+           (!TextHeadDecided(std::string_view(headBytes_.data(), got)) || raw_.Ready())) {
         const long read = raw_.Read(headBytes_.data() + got, kTextHeadBytes - got);
         if (read < 0) {
             headError_ = errno;

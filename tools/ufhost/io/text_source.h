@@ -23,11 +23,11 @@ public:
 
     explicit TextSource(ByteSource& raw, std::size_t chunk = kDefaultChunk);
 
-    // Reads the input's first bytes, to know how it is encoded: what the
-    // first reads give, at least two bytes unless the input ends first, and
-    // more while more is there without waiting, up to kTextHeadBytes. A read
-    // that fails is told by Read once those bytes are handed out. Only the
-    // first call reads; Read calls it if no one has.
+    // Reads the input's first bytes, to know how it is encoded: until they
+    // decide it as the first kTextHeadBytes would (TextHeadDecided) or the
+    // input ends, and more while more is there without waiting, up to
+    // kTextHeadBytes. A read that fails is told by Read once those bytes are
+    // handed out. Only the first call reads; Read calls it if no one has.
     void Start();
     bool Started() const { return started_; }
     const TextHead& Head() const { return head_; }

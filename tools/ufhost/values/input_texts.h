@@ -22,10 +22,16 @@ namespace ombrel::ufhost {
 
 class InputTexts {
 public:
+    // When an input refused is told: before any is read, or at its turn,
+    // as a dry run tells it and goes on to the next.
+    enum class Refusals { kAtOnce, kInTurn };
+
     // Reads the start of each input, standard input once however often it
     // is named. RunError::Usage for an input that cannot be read as text,
-    // or, with `oneOutput`, is of another encoding than the first.
-    InputTexts(const std::vector<std::unique_ptr<InputFile>>& inputs, bool oneOutput);
+    // or, with `oneOutput`, is of another encoding than the first; with
+    // Refusals::kInTurn, from Next() at that input's turn instead.
+    InputTexts(const std::vector<std::unique_ptr<InputFile>>& inputs, bool oneOutput,
+               Refusals refusals = Refusals::kAtOnce);
 
     // The output's encoding: the first input's that holds a byte.
     TextEncoding Output() const { return output_; }
@@ -33,7 +39,7 @@ public:
     // The text of the next input, in the order given. Standard input named
     // again is read from where its last turn left it, and so its start is
     // known only now: RunError::Usage for it as above, once the inputs
-    // before it are written.
+    // before it are written (and, in turn, for any input refused).
     TextSource& Next();
 
 private:
@@ -42,8 +48,11 @@ private:
         std::string name;
         DescriptorSource raw;
         TextSource text;
+        std::string refusal;  // why it cannot be read, or empty
     };
-    void Check(const Text& text);
+    // Why `text` cannot be read, or empty; the output's encoding is known
+    // from the first that can and holds a byte.
+    std::string Check(const Text& text);
 
     bool oneOutput_;
     TextEncoding output_ = TextEncoding::kBytes;

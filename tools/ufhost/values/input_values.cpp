@@ -6,11 +6,18 @@
 
 namespace ombrel::ufhost {
 
-std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options) {
+std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
+                                                   const std::function<void(const RunError&)>& refused) {
     const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    std::vector<std::unique_ptr<InputFile>> inputs(names.size());
-    std::transform(names.begin(), names.end(), inputs.begin(),
-                   [](const std::string& name) { return std::make_unique<InputFile>(name); });
+    std::vector<std::unique_ptr<InputFile>> inputs;
+    for (const std::string& name : names) {
+        try {
+            inputs.push_back(std::make_unique<InputFile>(name));
+        } catch (const RunError& error) {
+            if (!refused) throw;
+            refused(error);
+        }
+    }
     return inputs;
 }
 

@@ -40,8 +40,10 @@ struct InputOptions {
 };
 
 // Every input, opened before anything is read or written: RunError::Usage for
-// one that cannot be.
-std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options);
+// one that cannot be, or, with `refused`, that error handed to it and the
+// input left out, so that the others are still read.
+std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
+                                                   const std::function<void(const RunError&)>& refused = {});
 
 // How many bytes of a line's start are no part of its value: a UTF-8
 // byte-order mark that starts the input.

@@ -68,7 +68,8 @@ void YearTally::Effect(const ValueYear& value) {
     const bool later = year > effect_->year ||
                        (year == effect_->year && value.month > 0 &&
                         (value.month > effect_->month || (value.month == effect_->month && value.day > effect_->day)));
-    afterToday_ += later ? 1 : 0;
+    afterToday_ += later && moves ? 1 : 0;
+    alreadyAfterToday_ += later && !moves ? 1 : 0;
 }
 
 std::optional<YearRange> YearTally::YearsAfterTheMove() const {

@@ -118,12 +118,16 @@ public:
     std::optional<int> FewestYear() const;
 
     // With an effect: the values it moves, the earliest and latest year of
-    // the values once moved (none without a year), and how many of them lie
-    // after its day (a String's by its year alone).
+    // the values once moved (none without a year), how many the move puts
+    // after its day, and apart from those how many lay after it already,
+    // unmoved (a String's by its year alone). Only the first are the
+    // Number's doing: a moved date ahead of today is the sign of a window
+    // too wide, an unmoved one is the input's own.
     const std::optional<MoveEffect>& Effect() const { return effect_; }
     std::int64_t MovedCount() const { return moved_; }
     std::optional<YearRange> YearsAfterTheMove() const;
     std::int64_t AfterToday() const { return afterToday_; }
+    std::int64_t AlreadyAfterToday() const { return alreadyAfterToday_; }
 
 private:
     Group& FailureGroup(ValueYear::Failure why) { return failures_[static_cast<std::size_t>(why)]; }
@@ -143,6 +147,7 @@ private:
     long earliest_ = 0;  // after the move, of the values with a year
     long latest_ = 0;
     std::int64_t afterToday_ = 0;
+    std::int64_t alreadyAfterToday_ = 0;
 };
 
 }  // namespace ombrel::ufhost
