@@ -1,5 +1,7 @@
 #include "tools/ufhost/commands/input_options.h"
 
+#include <algorithm>
+
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/values/number_option.h"
 
@@ -21,6 +23,11 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
 }
 
 void InputOptionsWiring::Take() const {
+    // An unset variable in a script gives an empty name: that is no file,
+    // and must not quietly read standard input instead.
+    if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
+        throw RunError::Usage("an empty FILE names no file; standard input is -");
+    }
     if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(columns_);
     options_.delimiterGiven = delimiter_->count() > 0;
     options_.fieldLimitGiven = command_.count("--field-limit") > 0;

@@ -10,7 +10,7 @@
 namespace ombrel::ufhost {
 
 InputFile::InputFile(const std::string& path) {
-    const bool standardInput = path.empty() || path == "-";
+    const bool standardInput = path == "-";
     name_ = standardInput ? "<stdin>" : ShownName(path);
     FileStatus status {};
     if (standardInput) {
