@@ -78,8 +78,19 @@ struct MapRun {
     std::int64_t bytesBefore = 0;  // of the inputs done
 };
 
+// A line longer than the limit, which no value is: passed on as it comes,
+// piece by piece.
+void PassLongLine(MapRun& run, LineReader& reader, std::string_view start, std::string_view ending) {
+    std::string_view piece = start;
+    while (reader.MorePieces()) {
+        run.writer.Piece(piece);
+        reader.NextPiece(piece, ending);
+    }
+    run.writer.Line(piece, ending);
+}
+
 // Whole lines: each line's text, its ending not part of it, is the value.
-void MapLines(MapRun& run, InputReading& input) {
+void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
     ValueConverter& converter = run.conversions.front()->converter;
     std::string_view line;
     std::string_view ending;
@@ -94,6 +105,12 @@ void MapLines(MapRun& run, InputReading& input) {
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
         run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
+        if (input.reader.Long()) {
+            run.Count(Outcome::kFailed);
+            PassLongLine(run, input.reader, line, ending);
+            run.log.Failed(input.Where(number), [&] { return TooLongWords(options); });
+            continue;
+        }
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
@@ -140,6 +157,12 @@ struct ColumnMapper {
         run.writer.Line(record.text, record.ending);
     }
     void Cut(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
+    void Pass(std::string_view piece) { run.writer.Piece(piece); }
+    template <typename Words>
+    void TooLong(const CsvRecord& record, const Words& words) {
+        run.Count(Outcome::kFailed);
+        run.log.Failed(input.Where(record.firstLine), words);
+    }
     void Missing(const CsvRecord& /*record*/, std::size_t index, std::size_t fields) {
         failures.push_back({index, true, fields, {}});
     }
@@ -232,7 +255,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
                       char delimiter) {
     // A reader of our output waits for it while we wait for input: hand
     // over what is done first.
-    InputReading input(file, text, [&run, &text](const LineReader& reader) {
+    InputReading input(file, text, options.fieldLimit, [&run, &text](const LineReader& reader) {
         if (run.writer.Pending()) run.writer.Flush();
         run.progress.Tick(run.counts.units, run.bytesBefore + text.InputBytes(reader.Consumed()));
     });
@@ -240,11 +263,11 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
         input,
         [&] {
             if (options.column.Chosen()) {
-                CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
+                CsvReader csv(input.reader, delimiter, options.fieldLimit);
                 ColumnMapper mapper(run, input, options);
                 ReadColumnValues(csv, options, mapper);
             } else {
-                MapLines(run, input);
+                MapLines(run, input, options);
             }
         },
         [&run](const std::string& words) {

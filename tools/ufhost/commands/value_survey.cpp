@@ -26,6 +26,12 @@ void SurveyLines(SurveyColumn& column, InputReading& input, bool strings) {
     // A line cut short by a failed read is no whole value, and not counted.
     while (input.reader.Next(line, ending) && !input.reader.LastLineCut()) {
         const std::int64_t number = input.reader.LinesTaken();
+        if (input.reader.Long()) {
+            // Read past, as map passes it on.
+            while (input.reader.MorePieces()) input.reader.NextPiece(line, ending);
+            column.tally.Failed(ValueYear::Failure::kTooLong, [&] { return input.Where(number); });
+            continue;
+        }
         const std::string_view value = line.substr(MarkBeforeValue(line, number));
         const ValueYear year =
             strings ? StringValueYear(value, input.reader.HoldsNul()) : DateValueYear(value, column.formats);
@@ -50,6 +56,13 @@ struct ColumnSurveyor {
         for (SurveyColumn& column : columns) column.tally.Empty();
     }
     void Cut(const CsvRecord& /*record*/) {}
+    void Pass(std::string_view /*piece*/) {}
+    template <typename Words>
+    void TooLong(const CsvRecord& record, const Words& /*words*/) {
+        for (SurveyColumn& column : columns) {
+            column.tally.Failed(ValueYear::Failure::kTooLong, [&] { return input.Where(record.firstLine); });
+        }
+    }
     void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
         columns[index].tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
     }
@@ -69,12 +82,12 @@ struct ColumnSurveyor {
 
 InputRead SurveyInput(const InputFile& file, TextSource& text, const InputOptions& options, bool strings,
                       char delimiter, std::vector<SurveyColumn>& columns, std::FILE* errors) {
-    InputReading input(file, text);
+    InputReading input(file, text, options.fieldLimit);
     return ReadInput(
         input,
         [&] {
             if (options.column.Chosen()) {
-                CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
+                CsvReader csv(input.reader, delimiter, options.fieldLimit);
                 ColumnSurveyor surveyor{columns, input, strings};
                 ReadColumnValues(csv, options, surveyor);
             } else {

@@ -34,14 +34,18 @@ struct InputOptions {
     ColumnChoice column;             // a CSV field, or none for whole lines
     std::string delimiter = ",";     // between CSV fields; "\t" may be written \t
     bool delimiterGiven = false;
-    bool fieldLimitGiven = false;
     bool header = false;             // each input's first CSV record is a header, no values in it
-    std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
+    std::size_t fieldLimit = CsvReader::kDefaultFieldLimit;  // the most bytes of a line or a field held
 };
 
 // Every input, opened before anything is read or written: RunError::Usage for
 // one that cannot be.
 std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options);
+
+// Why a line or a record longer than the limit holds no value.
+inline std::string TooLongWords(const InputOptions& options) {
+    return "longer than " + std::to_string(options.fieldLimit) + " bytes";
+}
 
 // How many bytes of a line's start are no part of its value: a UTF-8
 // byte-order mark that starts the input.
@@ -59,6 +63,9 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 // - Failed(record, words): a record that holds no value to read (an open
 //   quote, text after a closing quote); words() makes the message's text,
 //   only if it is shown;
+// - for a record too long to hold (CsvRecord::Fault::kTooLong), Pass(bytes)
+//   for each piece of it in turn, its text first, then TooLong(record,
+//   words) once it has passed;
 // - Empty(record): a blank record, or one of blanks only;
 // - Cut(record): the bytes before a read failed or a signal stopped it;
 // - for each chosen column, in the order chosen, Value(record, index, field,
@@ -82,6 +89,20 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             // Not a whole record: passed on as it came.
             handler.Cut(record);
             break;
+        }
+        if (record.fault == CsvRecord::Fault::kTooLong) {
+            // A header is needed whole, to find the columns by.
+            if (first && options.header) handler.NoSuchColumn(record, "the header is " + TooLongWords(options));
+            handler.Record();
+            handler.Pass(record.text);
+            std::string_view piece;
+            while (csv.NextPiece(piece)) handler.Pass(piece);
+            handler.TooLong(record, [&] {
+                return csv.EndedInQuote() ? TooLongWords(options) + ", a quote from line " +
+                                                std::to_string(csv.OpenQuoteLine()) + " that never closes"
+                                          : TooLongWords(options);
+            });
+            continue;
         }
         const bool blank = record.fault == CsvRecord::Fault::kNone &&
                            record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos;
@@ -132,11 +153,14 @@ struct InputReading {
     // `beforeWaiting(reader)` runs before any read that would wait for more
     // input; none runs for an empty one.
     // `text` is the file's, from InputTexts.
-    explicit InputReading(const InputFile& file, TextSource& text,
+    // No line longer than `limit` is held whole.
+    explicit InputReading(const InputFile& file, TextSource& text, std::size_t limit,
                           const std::function<void(const LineReader&)>& beforeWaiting = {})
         : source(text),
-          reader(source, beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
-                                       : std::function<void()>()),
+          reader(source,
+                 beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
+                               : std::function<void()>(),
+                 LineReader::kDefaultChunk, limit),
           name(file.Name()) {}
     InputReading(const InputReading&) = delete;
     InputReading& operator=(const InputReading&) = delete;
