@@ -39,12 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++lines;
         text = first;
         const bool held = !reader.MorePieces();
+        const bool isLong = reader.Long(first);
         while (reader.MorePieces()) {
             std::string_view piece;
             reader.NextPiece(piece, ending);
             text += piece;
         }
-        FUZZ_CHECK(reader.Long() == (text.size() > limit));
+        FUZZ_CHECK(isLong == (text.size() > limit));
         FUZZ_CHECK(at < read.size());
         // The plain split: up to the next newline, a CR before it part of
         // the ending; a CR that ends the input is an ending when the input

@@ -189,8 +189,10 @@ TEST(LineReader, GivesALineLongerThanItsLimitInPiecesOfWholeCharacters) {
             std::size_t longLines = 0;
             while (reader.Next(text, ending)) {
                 std::string whole(text);
-                EXPECT_EQ(reader.Long(), reader.MorePieces() || text.size() > limit);
-                longLines += reader.Long() ? 1 : 0;
+                // A line given in pieces is long by its first alone.
+                EXPECT_TRUE(!reader.MorePieces() || text.size() > limit);
+                const bool isLong = reader.Long(text);
+                longLines += isLong ? 1 : 0;
                 while (reader.MorePieces()) {
                     EXPECT_FALSE(EndsInsideACharacter(whole)) << "chunk " << chunk << ", limit " << limit;
                     std::string_view piece;
@@ -198,7 +200,7 @@ TEST(LineReader, GivesALineLongerThanItsLimitInPiecesOfWholeCharacters) {
                     whole += piece;
                 }
                 lines.push_back({whole, std::string(ending), whole.find('\0') != std::string::npos});
-                EXPECT_EQ(reader.Long(), whole.size() > limit);
+                EXPECT_EQ(isLong, whole.size() > limit);
             }
             EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(bytes.size()));
             EXPECT_EQ(reader.LinesTaken(), static_cast<std::int64_t>(expected.size()));
@@ -231,7 +233,7 @@ TEST(LineReader, HoldsNoMoreOfALongLineThanItsLimitAndAChunk) {
     std::string_view text;
     std::string_view ending;
     ASSERT_TRUE(reader.Next(text, ending));
-    EXPECT_TRUE(reader.Long());
+    EXPECT_TRUE(reader.Long(text));
     std::size_t total = text.size();
     std::size_t largest = text.size();
     while (reader.MorePieces()) {

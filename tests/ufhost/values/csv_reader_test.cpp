@@ -288,7 +288,10 @@ Tally Count(const std::string& bytes, std::size_t limit) {
     while (reader.Next(record)) {
         ++tally.records;
         tally.unterminated += record.fault == Fault::kUnterminatedQuote ? 1 : 0;
-        tally.tooLong += record.fault == Fault::kTooLong ? 1 : 0;
+        if (record.fault == Fault::kTooLong) {
+            ++tally.tooLong;
+            reader.SkipPassing();
+        }
     }
     tally.examinedPerByte = static_cast<double>(reader.BytesExamined()) / static_cast<double>(bytes.size());
     return tally;

@@ -79,14 +79,18 @@ struct MapRun {
 };
 
 // A line longer than the limit, which no value is: passed on as it comes,
-// piece by piece.
-void PassLongLine(MapRun& run, LineReader& reader, std::string_view start, std::string_view ending) {
+// piece by piece, and failed. Out of the way of the lines that are read.
+[[gnu::cold, gnu::noinline]] void PassLongLine(MapRun& run, InputReading& input, const InputOptions& options,
+                                               std::string_view start, std::string_view ending) {
+    const std::int64_t number = input.reader.LinesTaken();
+    run.Count(Outcome::kFailed);
     std::string_view piece = start;
-    while (reader.MorePieces()) {
+    while (input.reader.MorePieces()) {
         run.writer.Piece(piece);
-        reader.NextPiece(piece, ending);
+        input.reader.NextPiece(piece, ending);
     }
     run.writer.Line(piece, ending);
+    run.log.Failed(input.Where(number), [&] { return TooLongWords(options); });
 }
 
 // Whole lines: each line's text, its ending not part of it, is the value.
@@ -105,10 +109,8 @@ void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
         run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
-        if (input.reader.Long()) {
-            run.Count(Outcome::kFailed);
-            PassLongLine(run, input.reader, line, ending);
-            run.log.Failed(input.Where(number), [&] { return TooLongWords(options); });
+        if (input.reader.Long(line)) [[unlikely]] {
+            PassLongLine(run, input, options, line, ending);
             continue;
         }
         std::string_view value = line;

@@ -26,7 +26,7 @@ void SurveyLines(SurveyColumn& column, InputReading& input, bool strings) {
     // A line cut short by a failed read is no whole value, and not counted.
     while (input.reader.Next(line, ending) && !input.reader.LastLineCut()) {
         const std::int64_t number = input.reader.LinesTaken();
-        if (input.reader.Long()) {
+        if (input.reader.Long(line)) {
             // Read past, as map passes it on.
             while (input.reader.MorePieces()) input.reader.NextPiece(line, ending);
             column.tally.Failed(ValueYear::Failure::kTooLong, [&] { return input.Where(number); });

@@ -12,11 +12,12 @@ LineReader::LineReader(ByteSource& source, std::function<void()> beforeWaiting, 
 
 bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& ending) {
     for (;;) {
-        // More than the limit and a CR without a newline: the line is long
-        // whatever follows, and goes out in pieces from here, so that the
-        // buffer never holds much more than the limit.
-        if (size_ - at_ > limit_ && size_ - at_ - limit_ > 1) {
-            long_ = true;
+        // Past the limit, and by more than the bytes that a piece holds
+        // back (a CR, and three of a character), with no newline: the line is
+        // long whatever follows, and goes out in pieces from here, the
+        // first longer than the limit, so that the buffer never holds much
+        // more than the limit.
+        if (size_ - at_ > limit_ && size_ - at_ - limit_ > 4) {
             morePieces_ = true;
             lastLineCut_ = false;
             pendingNul_ = false;
@@ -41,7 +42,7 @@ bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& endin
     length -= carriageReturn ? 1 : 0;
     text = std::string_view(data_.get() + at_, length);
     ending = std::string_view(data_.get() + at_ + length, carriageReturn ? 1 : 0);
-    MoveToNextLine(size_, length);
+    MoveToNextLine(size_);
     return true;
 }
 

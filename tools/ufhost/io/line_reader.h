@@ -35,9 +35,9 @@ public:
     // failed (ReadError() then says why). The views hold until the next call.
     // Throws std::bad_alloc for a line that does not fit in memory.
     // A Long() line may come in pieces: Next gives the first, with no
-    // ending, and NextPiece the rest; what is left of one is skipped.
+    // ending, and NextPiece the rest, all of which the caller takes before
+    // it calls Next again (SkipPieces passes over them).
     bool Next(std::string_view& text, std::string_view& ending) {
-        if (morePieces_) SkipPieces();
         if (!FindLineEnd()) return NextAfterRefill(text, ending);
         TakeLine(searchFrom_, text, ending);
         return true;
@@ -46,9 +46,10 @@ public:
     // Long() line).
     bool HoldsNul() const { return lineHoldsNul_; }
 
-    // Whether the line that Next gave last is longer than the limit: given
-    // whole when it was all there at once, else in pieces.
-    bool Long() const { return long_; }
+    // Whether `text`, the line that Next gave last, is longer than the
+    // limit: given whole when it was all there at once, else in pieces, the
+    // first of them longer than the limit too.
+    bool Long(std::string_view text) const { return text.size() > limit_; }
     // Whether more pieces of that line are to come.
     bool MorePieces() const { return morePieces_; }
     // The next piece of a Long() line, while MorePieces(): as much as has
@@ -57,6 +58,8 @@ public:
     // text; `ending` is empty but on the last piece, which ends the line as
     // Next would have. A read that fails ends the line there, LastLineCut().
     void NextPiece(std::string_view& piece, std::string_view& ending);
+    // Takes what is left of a Long() line, unseen.
+    void SkipPieces();
 
     std::int64_t Consumed() const { return consumed_; }
     // The lines Next has given.
@@ -116,12 +119,10 @@ private:
         length -= crlf ? 1 : 0;
         text = std::string_view(start, length);
         ending = std::string_view(start + length, crlf ? 2 : 1);
-        MoveToNextLine(newline + 1, length);
+        MoveToNextLine(newline + 1);
     }
     // The line given out ends before `next`, where the next line starts.
-    // `length` is the line's text's, its ending not counted.
-    void MoveToNextLine(std::size_t next, std::size_t length) {
-        long_ = length > limit_;
+    void MoveToNextLine(std::size_t next) {
         consumed_ += static_cast<std::int64_t>(next - at_);
         at_ = next;
         searchFrom_ = next;
@@ -136,7 +137,6 @@ private:
     std::size_t PieceEnd() const;
     // The bytes from at_ to `end`, a piece of the line.
     void TakePiece(std::size_t end, std::string_view& piece);
-    void SkipPieces();
 
     ByteSource& source_;
     std::function<void()> beforeWaiting_;
@@ -149,7 +149,6 @@ private:
     std::size_t searchFrom_ = 0;  // how far that line is known to hold no newline
     bool pendingNul_ = false;     // whether that far it holds a NUL
     bool lineHoldsNul_ = false;
-    bool long_ = false;
     bool morePieces_ = false;
     std::int64_t consumed_ = 0;
     std::int64_t linesTaken_ = 0;

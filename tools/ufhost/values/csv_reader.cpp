@@ -70,11 +70,7 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
     }
 }
 
-bool CsvReader::FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number, bool& isLong,
-                          bool& morePieces) {
-    // Lines read again were held whole, and none was long.
-    isLong = false;
-    morePieces = false;
+bool CsvReader::FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number) {
     if (replayNext_ < replayLines_.size()) {
         const Line& line = replayLines_[replayNext_++];
         text = std::string_view(replay_).substr(line.begin, line.length);
@@ -84,8 +80,6 @@ bool CsvReader::FetchLine(std::string_view& text, std::string_view& ending, std:
     }
     if (!lines_.Next(text, ending)) return false;
     number = ++linesRead_;
-    isLong = lines_.Long();
-    morePieces = lines_.MorePieces();
     return true;
 }
 
@@ -202,30 +196,29 @@ bool CsvReader::NextPiece(std::string_view& piece) {
         std::string_view text;
         std::string_view ending;
         std::int64_t number = 0;
-        bool isLong = false;
-        bool morePieces = false;
-        if (!FetchLine(text, ending, number, isLong, morePieces)) {
+        if (!FetchLine(text, ending, number)) {
             passing_ = false;
             endedInQuote_ = true;
             return false;
         }
         passLine_ = number;
-        PassLine(text, ending, morePieces);
+        PassLine(text, ending, FetchedMorePieces());
         piece = text;
         if (!piece.empty()) return true;
     }
     return false;
 }
 
-bool CsvReader::Next(CsvRecord& record) {
+void CsvReader::SkipPassing() {
     std::string_view piece;
     while (passing_) NextPiece(piece);
+}
+
+bool CsvReader::Next(CsvRecord& record) {
     std::string_view text;
     std::string_view ending;
     std::int64_t number = 0;
-    bool isLong = false;
-    bool morePieces = false;
-    if (!FetchLine(text, ending, number, isLong, morePieces)) return false;
+    if (!FetchLine(text, ending, number)) return false;
     record.fields.clear();
     record.fault = CsvRecord::Fault::kNone;
     record.firstLine = number;
@@ -233,9 +226,9 @@ bool CsvReader::Next(CsvRecord& record) {
     // A byte-order mark before the first record is no part of its first field.
     record.fieldsBegin = first_ ? ByteOrderMarkLength(text) : 0;
     first_ = false;
-    if (isLong) {
+    if (FetchedLong(text)) [[unlikely]] {
         StartPassing(record, text, Pass::kFieldStart, number);
-        PassLine(text.substr(record.fieldsBegin), ending, morePieces);
+        PassLine(text.substr(record.fieldsBegin), ending, FetchedMorePieces());
         return true;
     }
     Scan scan;
@@ -262,16 +255,16 @@ bool CsvReader::Next(CsvRecord& record) {
             endingDue_ = false;
             return true;
         }
-        if (!FetchLine(text, ending, number, isLong, morePieces)) {
+        if (!FetchLine(text, ending, number)) {
             FailOpenQuote(record, scan);
             return true;
         }
-        if (isLong) {
+        if (FetchedLong(text)) {
             const std::int64_t quoteLine = parts_[OpenQuotePart(scan)].number;
             record_.append(text);
             StartPassing(record, record_, Pass::kQuoted, number);
             passQuoteLine_ = quoteLine;
-            PassLine(text, ending, morePieces);
+            PassLine(text, ending, FetchedMorePieces());
             return true;
         }
         parts_.push_back({record_.size(), text.size(), ending.size(), number});

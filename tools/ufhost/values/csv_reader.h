@@ -58,7 +58,8 @@ public:
     CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit);
 
     // The next record; false at the end of the input. The record's views
-    // hold until the next call. What is left of a kTooLong record is skipped.
+    // hold until the next call. Every piece of a kTooLong record is taken
+    // (NextPiece, or SkipPassing) before Next is called again.
     bool Next(CsvRecord& record);
 
     // The next piece of a kTooLong record's bytes, endings and all, after
@@ -68,6 +69,8 @@ public:
     // Once NextPiece has said that a kTooLong record ended: whether the
     // input ended inside a quote of it, and the line where that opened.
     bool EndedInQuote() const { return endedInQuote_; }
+    // Takes what is left of a kTooLong record, unseen.
+    void SkipPassing();
     std::int64_t OpenQuoteLine() const { return passQuoteLine_; }
 
     // Whether the record Next gave last ends on a line cut short by a read
@@ -95,9 +98,14 @@ private:
     enum class Pass { kFieldStart, kUnquoted, kQuoted, kQuoteSeen, kStrayText };
 
     ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
-    // The next line, and whether it is a long one, with more pieces to come.
-    bool FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number, bool& isLong,
-                   bool& morePieces);
+    bool FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number);
+    // Whether the line FetchLine gave is a long one, and has more pieces to
+    // come. A line read again never is, and while such lines are given the
+    // line reader has no pieces to come: they are read again only once it
+    // has ended, after a record whose lines, its last among them, were all
+    // held.
+    bool FetchedLong(std::string_view text) const { return lines_.Long(text); }
+    bool FetchedMorePieces() const { return lines_.MorePieces(); }
     void FailOpenQuote(CsvRecord& record, const Scan& scan);
     // The line where the open quote of a gathered record stands.
     std::size_t OpenQuotePart(const Scan& scan) const;

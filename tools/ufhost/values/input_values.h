@@ -72,6 +72,24 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 //   value): the field and its value, quotes undone (a view that holds
 //   until the next record), or Missing(record,
 //   index, fields) for a record of too few fields; then EndRecord(record).
+// A record too long to hold, passed to the handler piece by piece; out of
+// the way of the records that are read, whose loop it would only slow.
+template <typename Handler>
+[[gnu::cold, gnu::noinline]] void PassTooLongRecord(CsvReader& csv, const CsvRecord& record, bool header,
+                                                    const InputOptions& options, Handler& handler) {
+    // A header is needed whole, to find the columns by.
+    if (header) handler.NoSuchColumn(record, "the header is " + TooLongWords(options));
+    handler.Record();
+    handler.Pass(record.text);
+    std::string_view piece;
+    while (csv.NextPiece(piece)) handler.Pass(piece);
+    handler.TooLong(record, [&] {
+        return csv.EndedInQuote() ? TooLongWords(options) + ", a quote from line " +
+                                        std::to_string(csv.OpenQuoteLine()) + " that never closes"
+                                  : TooLongWords(options);
+    });
+}
+
 template <typename Handler>
 void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
     CsvRecord record;
@@ -90,18 +108,8 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Cut(record);
             break;
         }
-        if (record.fault == CsvRecord::Fault::kTooLong) {
-            // A header is needed whole, to find the columns by.
-            if (first && options.header) handler.NoSuchColumn(record, "the header is " + TooLongWords(options));
-            handler.Record();
-            handler.Pass(record.text);
-            std::string_view piece;
-            while (csv.NextPiece(piece)) handler.Pass(piece);
-            handler.TooLong(record, [&] {
-                return csv.EndedInQuote() ? TooLongWords(options) + ", a quote from line " +
-                                                std::to_string(csv.OpenQuoteLine()) + " that never closes"
-                                          : TooLongWords(options);
-            });
+        if (record.fault == CsvRecord::Fault::kTooLong) [[unlikely]] {
+            PassTooLongRecord(csv, record, first && options.header, options, handler);
             continue;
         }
         const bool blank = record.fault == CsvRecord::Fault::kNone &&
