@@ -168,6 +168,8 @@ struct ColumnMapper {
     void Missing(const CsvRecord& /*record*/, std::size_t index, std::size_t fields) {
         failures.push_back({index, true, fields, {}});
     }
+    void Unread(const CsvRecord& /*record*/, std::size_t index) { unread.push_back(index); }
+    void Broken(const CsvRecord& /*record*/, std::size_t field) { brokenField = field; }
     void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, std::string_view value) {
         ValueConverter& converter = run.conversions[index]->converter;
         const Outcome outcome = converter.Convert(value, true);
@@ -182,7 +184,8 @@ struct ColumnMapper {
         if (converter.Rewritten()) edits[edited++] = {field, converter.Moved()};
     }
     void EndRecord(const CsvRecord& record) {
-        run.Count(!failures.empty() ? Outcome::kFailed
+        const bool failed = !failures.empty() || brokenField != 0;
+        run.Count(failed            ? Outcome::kFailed
                   : moved > 0       ? Outcome::kMoved
                   : unchanged > 0   ? Outcome::kUnchanged
                                     : Outcome::kEmpty);
@@ -202,11 +205,13 @@ struct ColumnMapper {
             rewritten.append(record.text.substr(from));
             run.writer.Line(rewritten, record.ending);
         }
-        if (!failures.empty()) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
+        if (failed) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
         moved = 0;
         unchanged = 0;
         edited = 0;
         failures.clear();
+        unread.clear();
+        brokenField = 0;
     }
 
     // The failures of the record just read, each by its column when there
@@ -219,6 +224,16 @@ struct ColumnMapper {
             text += failure.missing ? "has no " + columns[failure.index].Shown() + " (it has " +
                                           std::to_string(failure.fields) + ")"
                                     : run.conversions[failure.index]->converter.Reason(failure.value);
+        }
+        // Text after a closing quote fails the record, whichever fields
+        // are chosen, and names the chosen ones it keeps from being read.
+        if (brokenField != 0) {
+            if (!text.empty()) text += "; ";
+            text += "field " + std::to_string(brokenField) + " has text after its closing quote";
+            for (std::size_t i = 0; i < unread.size(); ++i) {
+                text += (i == 0 ? ", so " : i + 1 == unread.size() ? " and " : ", ") + columns[unread[i]].Shown();
+            }
+            if (!unread.empty()) text += unread.size() == 1 ? " is not read" : " are not read";
         }
         return text;
     }
@@ -250,6 +265,8 @@ struct ColumnMapper {
     std::size_t moved = 0;
     std::size_t unchanged = 0;
     std::vector<Failure> failures;
+    std::vector<std::size_t> unread;  // the columns, by index, not read for text after a closing quote
+    std::size_t brokenField = 0;      // the field with that text, from 1, or 0
     std::string rewritten;
 };
 

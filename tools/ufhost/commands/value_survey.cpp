@@ -45,7 +45,7 @@ struct ColumnSurveyor {
     }
     void Header(const CsvRecord& /*record*/) {}
     void Record() {}
-    // A record that holds no value fails in every column.
+    // A record that holds no value (an open quote) fails in every column.
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& /*words*/) {
         for (SurveyColumn& column : columns) {
@@ -66,6 +66,8 @@ struct ColumnSurveyor {
     void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
         columns[index].tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
     }
+    void Unread(const CsvRecord& record, std::size_t index) { Missing(record, index, 0); }
+    void Broken(const CsvRecord& /*record*/, std::size_t /*field*/) {}
     void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, std::string_view value) {
         SurveyColumn& column = columns[index];
         const ValueYear year = strings ? StringValueYear(value) : DateValueYear(value, column.formats);

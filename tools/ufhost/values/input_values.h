@@ -61,8 +61,7 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 //   a chosen field;
 // - Record(): before each other record;
 // - Failed(record, words): a record that holds no value to read (an open
-//   quote, text after a closing quote); words() makes the message's text,
-//   only if it is shown;
+//   quote); words() makes the message's text, only if it is shown;
 // - for a record too long to hold (CsvRecord::Fault::kTooLong), Pass(bytes)
 //   for each piece of it in turn, its text first, then TooLong(record,
 //   words) once it has passed;
@@ -70,8 +69,11 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 // - Cut(record): the bytes before a read failed or a signal stopped it;
 // - for each chosen column, in the order chosen, Value(record, index, field,
 //   value): the field and its value, quotes undone (a view that holds
-//   until the next record), or Missing(record,
-//   index, fields) for a record of too few fields; then EndRecord(record).
+//   until the next record), or Missing(record, index, fields) for a record
+//   of too few fields, or Unread(record, index) for a field from the one
+//   with text after its closing quote on, which cannot be told apart; then
+//   for such a record Broken(record, field), that field's number; then
+//   EndRecord(record).
 // A record too long to hold, passed to the handler piece by piece; out of
 // the way of the records that are read, whose loop it would only slow.
 template <typename Handler>
@@ -130,17 +132,21 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Failed(record, [&] { return "unterminated quote from line " + std::to_string(record.quoteLine); });
             continue;
         }
-        if (record.fault == CsvRecord::Fault::kStrayText) {
-            handler.Failed(record, [] { return std::string("text after a quoted field's closing quote"); });
-            continue;
-        }
         if (blank) {
             // A blank record holds no value.
             handler.Empty(record);
             continue;
         }
+        // With text after a closing quote, the fields before that one are
+        // read as any: only where it and the ones after it start and end is
+        // in doubt.
+        const std::size_t readable = record.fields.size() - (record.fault == CsvRecord::Fault::kStrayText ? 1 : 0);
         for (std::size_t index = 0; index < fields.size(); ++index) {
             const std::size_t number = fields[index];
+            if (number > readable && readable < record.fields.size()) {
+                handler.Unread(record, index);
+                continue;
+            }
             if (number == 0 || number > record.fields.size()) {
                 handler.Missing(record, index, record.fields.size());
                 continue;
@@ -152,6 +158,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
                           field.quoted ? std::string_view(value)
                                        : record.text.substr(field.begin, field.end - field.begin));
         }
+        if (readable < record.fields.size()) handler.Broken(record, record.fields.size());
         handler.EndRecord(record);
     }
 }
