@@ -1,5 +1,5 @@
-// The CSV reader over any bytes, with a small quoted-field limit, in chunks
-// of 1 to 16 bytes and reads of any size. The records' texts and endings
+// The CSV reader over any bytes, with a small limit to a line and a quoted
+// field, in chunks of 1 to 16 bytes and reads of any size. The records' texts and endings
 // joined give back the input exactly; each starts on the line after the
 // newlines before it; a record's fields tile it, from the byte-order mark
 // on, each quoted one written back from its value as its own bytes; and the
@@ -64,15 +64,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::minstd_rand random(data[2]);
     ombrel::test_support::ScriptedSource source(bytes, [&] { return 1 + random() % 24; });
-    ombrel::ufhost::LineReader lines(source, {}, chunk);
+    ombrel::ufhost::LineReader lines(source, {}, chunk, limit);
     ombrel::ufhost::CsvReader reader(lines, delimiter, limit);
 
     std::size_t at = 0;  // where the next record's bytes start in the input
     std::int64_t line = 1;
     CsvRecord record;
+    std::string passed;
     while (reader.Next(record)) {
         FUZZ_CHECK(at < bytes.size());
         FUZZ_CHECK(bytes.substr(at, record.text.size()) == record.text);
+        if (record.fault == CsvRecord::Fault::kTooLong) {
+            // What is held of it, then the rest as it passes, to a line's end
+            // or the input's.
+            FUZZ_CHECK(record.fields.empty() && record.ending.empty());
+            passed.assign(record.text);
+            std::string_view piece;
+            while (reader.NextPiece(piece)) passed += piece;
+            FUZZ_CHECK(bytes.substr(at, passed.size()) == passed);
+            FUZZ_CHECK(passed.back() == '\n' || passed.back() == '\r' || at + passed.size() == bytes.size());
+            FUZZ_CHECK(!reader.EndedInQuote() || at + passed.size() == bytes.size());
+            const std::size_t next = at + passed.size();
+            for (std::size_t i = at; i < next; ++i) line += bytes[i] == '\n' ? 1 : 0;
+            at = next;
+            continue;
+        }
         FUZZ_CHECK(bytes.substr(at + record.text.size(), record.ending.size()) == record.ending);
         FUZZ_CHECK(record.firstLine == line);
         FUZZ_CHECK(record.ending.empty() || record.ending == "\n" || record.ending == "\r\n" ||
@@ -86,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(record.text.find('"') != std::string_view::npos);
             FUZZ_CHECK(record.text.back() == '\n' || at + record.text.size() == bytes.size());
             break;
+        case CsvRecord::Fault::kTooLong: break;
         case CsvRecord::Fault::kNone:
             FUZZ_CHECK(!record.fields.empty());
             [[fallthrough]];

@@ -35,4 +35,24 @@ std::string ModuleBesideThisProgram() {
 #endif
 }
 
+std::string NamedModulePath(const std::string& name) {
+#if defined(_WIN32)
+    const std::wstring wide = WideText(name);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        // None for a name the system cannot make a path of: the loader then
+        // fails on the name itself, by a path all the same.
+        if (length == 0) return ".\\" + name;
+        if (length < full.size()) {
+            full.resize(length);
+            return Utf8Text(full);
+        }
+        full.resize(length);
+    }
+#else
+    return name.find('/') == std::string::npos ? "./" + name : name;
+#endif
+}
+
 }  // namespace ombrel::hostside

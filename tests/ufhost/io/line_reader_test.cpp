@@ -5,7 +5,9 @@
 // with chunks of 1 to 64 bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -149,6 +151,99 @@ TEST(LineReader, KeepsALineLongerThanItsBuffer) {
     EXPECT_FALSE(lines[1].holdsNul);
     // The same, grown from a chunk of 16 bytes.
     EXPECT_EQ(ReadFromMemory(bytes, 16, 4096, 1), lines);
+}
+
+// Whether `piece` ends in the first bytes of a UTF-8 character whose
+// other bytes are not in it.
+bool EndsInsideACharacter(std::string_view piece) {
+    std::size_t first = piece.size();
+    while (first > 0 && piece.size() - first < 3 && (static_cast<unsigned char>(piece[first - 1]) & 0xC0) == 0x80) {
+        --first;
+    }
+    if (first == 0) return false;
+    const auto lead = static_cast<unsigned char>(piece[first - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return piece.size() - (first - 1) < length;
+}
+
+TEST(LineReader, GivesALineLongerThanItsLimitInPiecesOfWholeCharacters) {
+    // Lines of characters of one to four bytes and lone CRs, some longer
+    // than the limit, one a last line without an ending; in chunks of 1 to
+    // 16 bytes and reads of any size, so that a piece may end anywhere.
+    const std::string alphabet[] = {"x", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r", "\0"};
+    std::mt19937 random(27);
+    std::string bytes;
+    for (int line = 0; line < 40; ++line) {
+        const std::size_t characters = random() % 3 == 0 ? random() % 200 : random() % 8;
+        for (std::size_t i = 0; i < characters; ++i) bytes += alphabet[random() % std::size(alphabet)];
+        if (line < 39) bytes += random() % 2 == 0 ? "\r\n" : "\n";
+    }
+    const std::vector<Line> expected = SplitPlainly(bytes);
+    for (const std::size_t limit : {1U, 7U, 60U}) {
+        for (std::size_t chunk = 1; chunk <= 16; ++chunk) {
+            test_support::ScriptedSource source(bytes, [&] { return 1 + random() % 40; });
+            LineReader reader(source, {}, chunk, limit);
+            std::string_view text;
+            std::string_view ending;
+            std::vector<Line> lines;
+            std::size_t longLines = 0;
+            while (reader.Next(text, ending)) {
+                std::string whole(text);
+                // A line given in pieces is long by its first alone.
+                EXPECT_TRUE(!reader.MorePieces() || text.size() > limit);
+                const bool isLong = reader.Long(text);
+                longLines += isLong ? 1 : 0;
+                while (reader.MorePieces()) {
+                    EXPECT_FALSE(EndsInsideACharacter(whole)) << "chunk " << chunk << ", limit " << limit;
+                    std::string_view piece;
+                    reader.NextPiece(piece, ending);
+                    whole += piece;
+                }
+                lines.push_back({whole, std::string(ending), whole.find('\0') != std::string::npos});
+                EXPECT_EQ(isLong, whole.size() > limit);
+            }
+            EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(bytes.size()));
+            EXPECT_EQ(reader.LinesTaken(), static_cast<std::int64_t>(expected.size()));
+            EXPECT_GT(longLines, 0U);
+            // A NUL is not told of a long line: only the texts and endings
+            // are compared, which a CR given before its LF would change.
+            ASSERT_EQ(lines.size(), expected.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_TRUE(lines[i].text == expected[i].text && lines[i].ending == expected[i].ending)
+                    << "line " << i + 1 << ", chunk " << chunk << ", limit " << limit;
+            }
+        }
+    }
+}
+
+TEST(LineReader, HoldsNoMoreOfALongLineThanItsLimitAndAChunk) {
+    // 64 MiB without a newline, in pieces: a reader that held the line would
+    // need that much; this one needs a few chunks, whatever the line's size.
+    struct Endless final : ByteSource {
+        std::size_t left = 64U << 20;
+        long Read(char* into, std::size_t most) override {
+            const std::size_t size = std::min(most, left);
+            std::memset(into, 'x', size);
+            left -= size;
+            return static_cast<long>(size);
+        }
+        bool Ready() const override { return true; }
+    } source;
+    LineReader reader(source, {}, 4096, 10000);
+    std::string_view text;
+    std::string_view ending;
+    ASSERT_TRUE(reader.Next(text, ending));
+    EXPECT_TRUE(reader.Long(text));
+    std::size_t total = text.size();
+    std::size_t largest = text.size();
+    while (reader.MorePieces()) {
+        reader.NextPiece(text, ending);
+        total += text.size();
+        largest = std::max(largest, text.size());
+    }
+    EXPECT_EQ(total, 64U << 20);
+    EXPECT_LE(largest, 2 * 10000U + 2 * 4096U);
+    EXPECT_FALSE(reader.Next(text, ending));
 }
 
 TEST(LineReader, EndsAtTheEndOfEmptyInput) {

@@ -49,13 +49,18 @@ std::vector<Record> ReadRecords(const std::string& bytes, char delimiter, std::s
                     std::size_t mostRead, std::uint32_t seed) {
     std::mt19937 random(seed);
     test_support::ScriptedSource source(bytes, [&] { return 1 + random() % mostRead; });
-    LineReader lines(source, {}, chunk);
+    LineReader lines(source, {}, chunk, limit);
     CsvReader reader(lines, delimiter, limit);
     std::vector<Record> records;
     CsvRecord record;
     while (reader.Next(record)) {
         Record got{std::string(record.text), std::string(record.ending), {}, record.firstLine, record.fault,
                    record.quoteLine, record.fieldsBegin};
+        // A record too long to hold: its bytes as they pass, and for the
+        // quote line, where a quote that never closes opened.
+        std::string_view piece;
+        while (reader.NextPiece(piece)) got.text += piece;
+        if (record.fault == Fault::kTooLong && reader.EndedInQuote()) got.quoteLine = reader.OpenQuoteLine();
         for (const CsvField& field : record.fields) {
             EXPECT_LE(field.begin, field.end);
             EXPECT_LE(field.end, record.text.size());
@@ -86,7 +91,7 @@ void ExpectRecords(const Case& c) {
     }
 }
 
-constexpr std::size_t kLimit = CsvReader::kDefaultQuotedFieldLimit;
+constexpr std::size_t kLimit = CsvReader::kDefaultFieldLimit;
 using V = std::vector<std::string>;
 
 TEST(CsvReader, SplitsRecordsAndFields) {
@@ -175,26 +180,18 @@ TEST(CsvReader, FailsAQuoteThatNeverClosesUpToItsLineAndStartsAgainAfterIt) {
          ',',
          kLimit,
          {{"\"x\ny\",\"open\n", "", V{}, 1, Fault::kUnterminatedQuote, 2}, {"l3", "\n", V{"l3"}, 3}}},
-        // Past the limit: the field from the quote counts its lines' endings,
-        // and a line that takes it past the limit is read again too.
+        // Past the limit, the field is no value: it is read on, not held,
+        // to the input's end, where the whole of it fails, its quote line told.
         {"1,\"abc\ndefghijk\nlmnop\nz\n",
          ',',
          10,
-         {{"1,\"abc\n", "", V{}, 1, Fault::kUnterminatedQuote, 1},
-          {"defghijk", "\n", V{"defghijk"}, 2},
-          {"lmnop", "\n", V{"lmnop"}, 3},
-          {"z", "\n", V{"z"}, 4}}},
+         {{"1,\"abc\ndefghijk\nlmnop\nz\n", "", V{}, 1, Fault::kTooLong, 1}}},
         // The field is held to the limit line by line: ten bytes with its
         // line's ending are not past a limit of 10, and the line that closes
-        // it is taken; past a limit of 9 they fail, and the closing quote
-        // alone opens a field of its own.
+        // it is taken; past a limit of 9 the record is too long, and read on
+        // to the quote that closes it.
         {"\"abcdefgh\n\"\nz\n", ',', 10, {{"\"abcdefgh\n\"", "\n", V{"\"abcdefgh\n\""}, 1}, {"z", "\n", V{"z"}, 3}}},
-        {"\"abcdefgh\n\"\nz\n",
-         ',',
-         9,
-         {{"\"abcdefgh\n", "", V{}, 1, Fault::kUnterminatedQuote, 1},
-          {"\"\n", "", V{}, 2, Fault::kUnterminatedQuote, 2},
-          {"z", "\n", V{"z"}, 3}}},
+        {"\"abcdefgh\n\"\nz\n", ',', 9, {{"\"abcdefgh\n\"\n", "", V{}, 1, Fault::kTooLong}, {"z", "\n", V{"z"}, 3}}},
         // The lines read again are read as what they are: here a doubled
         // quote, inside the open field, is an unquoted field's two quotes.
         {"\"open\nx\"\"y,z\n",
@@ -207,6 +204,34 @@ TEST(CsvReader, FailsAQuoteThatNeverClosesUpToItsLineAndStartsAgainAfterIt) {
          ',',
          kLimit,
          {{"\"a\n\"b", "\n", V{"\"a\n\""}, 1, Fault::kStrayText}, {"\"c\n", "", V{}, 3, Fault::kUnterminatedQuote, 3}}},
+    };
+    for (const Case& c : cases) ExpectRecords(c);
+}
+
+TEST(CsvReader, PassesARecordTooLongToHoldOnToItsEnd) {
+    const Case cases[] = {
+        // A line longer than the limit, its fields short or not; the record
+        // after it is read as usual.
+        {"a,b\nc,dddddddddd,e\r\nf\n",
+         ',',
+         8,
+         {{"a,b", "\n", V{"a", "b"}, 1}, {"c,dddddddddd,e\r\n", "", V{}, 2, Fault::kTooLong}, {"f", "\n", V{"f"}, 3}}},
+        // Its quotes followed over lines to find where it ends: doubled ones,
+        // one inside an unquoted field (a byte of it), one closed at the
+        // line's end, and text after a closing quote, which ends it with
+        // its line.
+        {"xxxxxxxxx,\"q\nr\"\"\ns\",t\nu\n",
+         ',',
+         8,
+         {{"xxxxxxxxx,\"q\nr\"\"\ns\",t\n", "", V{}, 1, Fault::kTooLong}, {"u", "\n", V{"u"}, 4}}},
+        {"x\"xxxxxxxx\nu\n", ',', 8, {{"x\"xxxxxxxx\n", "", V{}, 1, Fault::kTooLong}, {"u", "\n", V{"u"}, 2}}},
+        {"\"a\nxxxxxxxxxx\"\nu\n", ',', 8, {{"\"a\nxxxxxxxxxx\"\n", "", V{}, 1, Fault::kTooLong}, {"u", "\n", V{"u"}, 3}}},
+        {"\"xxxxxxxxx\"y\nu\n", ',', 8, {{"\"xxxxxxxxx\"y\n", "", V{}, 1, Fault::kTooLong}, {"u", "\n", V{"u"}, 2}}},
+        // A quote that opens in a long line and never closes: all of the
+        // rest passes with it, and the line where it opened is told.
+        {"a\nb,\"xxxxxxxxx\nc\nd", ',', 8, {{"a", "\n", V{"a"}, 1}, {"b,\"xxxxxxxxx\nc\nd", "", V{}, 2, Fault::kTooLong, 2}}},
+        // A byte-order mark starts a long first record as any other.
+        {"\xEF\xBB\xBF\"xxxxxxxx\n\"\nu", ',', 8, {{"\xEF\xBB\xBF\"xxxxxxxx\n\"\n", "", V{}, 1, Fault::kTooLong, 0, 3}, {"u", "", V{"u"}, 3}}},
     };
     for (const Case& c : cases) ExpectRecords(c);
 }
@@ -250,18 +275,23 @@ TEST(CsvReader, WritesAFieldBackAsItCameFromItsValue) {
 struct Tally {
     std::size_t records = 0;
     std::size_t unterminated = 0;
+    std::size_t tooLong = 0;
     double examinedPerByte = 0;
 };
 
 Tally Count(const std::string& bytes, std::size_t limit) {
     test_support::ScriptedSource source(bytes, [] { return std::size_t{1} << 20; });
-    LineReader lines(source, {});
+    LineReader lines(source, {}, LineReader::kDefaultChunk, limit);
     CsvReader reader(lines, ',', limit);
     Tally tally;
     CsvRecord record;
     while (reader.Next(record)) {
         ++tally.records;
         tally.unterminated += record.fault == Fault::kUnterminatedQuote ? 1 : 0;
+        if (record.fault == Fault::kTooLong) {
+            ++tally.tooLong;
+            reader.SkipPassing();
+        }
     }
     tally.examinedPerByte = static_cast<double>(reader.BytesExamined()) / static_cast<double>(bytes.size());
     return tally;
@@ -269,10 +299,10 @@ Tally Count(const std::string& bytes, std::size_t limit) {
 
 TEST(CsvReader, ExaminesEachByteAFewTimesAtMostWhateverQuotesItHolds) {
     // 16 MiB of lines of 64 bytes, and before them one quote that never
-    // closes: the reader fails it at the limit and reads on from line 2, once
-    // more over the lines the field took in. A scan from the record's start
-    // at each line would look at each byte thousands of times. Each byte
-    // but the line endings is looked at once at least.
+    // closes: past the limit the reader reads on to the end, the whole one
+    // record too long. A scan from the record's start at each line would look
+    // at each byte thousands of times. Each byte but the line endings is
+    // looked at once at least.
     constexpr std::size_t kLines = (16U << 20) / 64;
     const std::string line(63, 'x');
     std::string plain;
@@ -281,8 +311,8 @@ TEST(CsvReader, ExaminesEachByteAFewTimesAtMostWhateverQuotesItHolds) {
 
     const std::string opened = "\"" + plain;
     const Tally atTheLimit = Count(opened, kLimit);
-    EXPECT_EQ(atTheLimit.records, kLines);
-    EXPECT_EQ(atTheLimit.unterminated, 1U);
+    EXPECT_EQ(atTheLimit.records, 1U);
+    EXPECT_EQ(atTheLimit.tooLong, 1U);
     EXPECT_GE(atTheLimit.examinedPerByte, 0.95);
     EXPECT_LE(atTheLimit.examinedPerByte, 1.2);
     // A limit above the input's size: the field runs to the end, and every
@@ -302,15 +332,18 @@ TEST(CsvReader, ExaminesEachByteAFewTimesAtMostWhateverQuotesItHolds) {
     EXPECT_EQ(paired.unterminated, 0U);
     EXPECT_LE(paired.examinedPerByte, 1.1);
 
-    // A quote that opens again every 4 KiB, each failing at a limit of
-    // 1 KiB: a quarter of each block is read twice.
+    // A quote every 4 KiB, each field past a limit of 1 KiB, and closed by
+    // the next quote with text after it: a record of 4 KiB and a line, too
+    // long, then the 63 lines to the next quote, a record each; each byte
+    // read once.
     std::string blocks = plain;
     for (std::size_t at = 0; at < blocks.size(); at += 4096) blocks[at] = '"';
     const Tally failing = Count(blocks, 1024);
-    EXPECT_EQ(failing.records, kLines);
-    EXPECT_EQ(failing.unterminated, (16U << 20) / 4096);
+    constexpr std::size_t kPairs = (16U << 20) / 4096 / 2;
+    EXPECT_EQ(failing.records, kPairs * 64);
+    EXPECT_EQ(failing.tooLong, kPairs);
     EXPECT_GE(failing.examinedPerByte, 0.95);
-    EXPECT_LE(failing.examinedPerByte, 1.5);
+    EXPECT_LE(failing.examinedPerByte, 1.2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/ufhost/commands/input_options.h"
 
+#include <algorithm>
+
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/values/number_option.h"
 
@@ -15,18 +17,22 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
             ->type_name("C");
     command.add_flag("-H,--header", options.header, headerMeaning);
     command.add_option("--field-limit", fieldLimit_,
-                       "The most bytes a quoted CSV field may hold before it counts as an unterminated quote "
-                       "(default: 1048576)")
+                       "The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; "
+                       "a longer one passes through unchanged, and fails (default: 1048576)")
         ->type_name("BYTES");
 }
 
 void InputOptionsWiring::Take() const {
+    // An unset variable in a script gives an empty name: that is no file,
+    // and must not quietly read standard input instead.
+    if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
+        throw RunError::Usage("an empty FILE names no file; standard input is -");
+    }
     if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(columns_);
     options_.delimiterGiven = delimiter_->count() > 0;
-    options_.fieldLimitGiven = command_.count("--field-limit") > 0;
-    if (options_.fieldLimitGiven) {
+    if (command_.count("--field-limit") > 0) {
         constexpr NumberRange kBytes{1, 2147483647, "a number of bytes"};
-        options_.quotedFieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
+        options_.fieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
     }
 }
 
@@ -36,14 +42,14 @@ char CheckInputOptions(const InputOptions& options) {
     if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
         throw RunError::Usage("--delimiter takes one character other than a quote, CR or LF");
     }
-    if (!options.column.Chosen() && (options.header || options.delimiterGiven || options.fieldLimitGiven)) {
-        const char* const option = options.header ? "--header" : options.delimiterGiven ? "--delimiter" : "--field-limit";
+    if (!options.column.Chosen() && (options.header || options.delimiterGiven)) {
+        const char* const option = options.header ? "--header" : "--delimiter";
         throw RunError::Usage(std::string(option) + " goes with --column");
     }
     if (const ColumnSpec* named = options.column.FirstNamed(); named != nullptr && !options.header) {
         throw RunError::Usage("--column " + named->name + " names a column, which needs --header");
     }
-    if (options.quotedFieldLimit == 0) throw RunError::Usage("--field-limit takes a number of bytes from 1");
+    if (options.fieldLimit == 0) throw RunError::Usage("--field-limit takes a number of bytes from 1");
     return delimiter[0];
 }
 

@@ -92,8 +92,23 @@ struct MapRun {
     std::size_t unchecked = 0;
 };
 
+// A line longer than the limit, which no value is: passed on as it comes,
+// piece by piece, and failed. Out of the way of the lines that are read.
+[[gnu::cold, gnu::noinline]] void PassLongLine(MapRun& run, InputReading& input, const InputOptions& options,
+                                               std::string_view start, std::string_view ending) {
+    const std::int64_t number = input.reader.LinesTaken();
+    run.Count(Outcome::kFailed);
+    std::string_view piece = start;
+    while (input.reader.MorePieces()) {
+        run.writer.Piece(piece);
+        input.reader.NextPiece(piece, ending);
+    }
+    run.writer.Line(piece, ending);
+    run.log.Failed(input.Where(number), [&] { return TooLongWords(options); });
+}
+
 // Whole lines: each line's text, its ending not part of it, is the value.
-void MapLines(MapRun& run, InputReading& input) {
+void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
     ValueConverter& converter = run.conversions.front()->converter;
     std::string_view line;
     std::string_view ending;
@@ -108,6 +123,10 @@ void MapLines(MapRun& run, InputReading& input) {
         ++run.counts.units;
         const std::int64_t number = input.reader.LinesTaken();
         run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
+        if (input.reader.Long(line)) [[unlikely]] {
+            PassLongLine(run, input, options, line, ending);
+            continue;
+        }
         std::string_view value = line;
         const std::size_t mark = MarkBeforeValue(line, number);
         value.remove_prefix(mark);
@@ -163,9 +182,18 @@ struct ColumnMapper {
         run.writer.Line(record.text, record.ending);
     }
     void Cut(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
+    void Pass(std::string_view piece) { run.writer.Piece(piece); }
+    template <typename Words>
+    void TooLong(const CsvRecord& record, const Words& words) {
+        run.Count(Outcome::kFailed);
+        run.log.Failed(input.Where(record.firstLine), words);
+        run.Checked(pending);
+    }
     void Missing(const CsvRecord& /*record*/, std::size_t index, std::size_t fields) {
         failures.push_back({index, true, fields, {}});
     }
+    void Unread(const CsvRecord& /*record*/, std::size_t index) { unread.push_back(index); }
+    void Broken(const CsvRecord& /*record*/, std::size_t field) { brokenField = field; }
     void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, std::string_view value) {
         ValueConverter& converter = run.conversions[index]->converter;
         const Outcome outcome = converter.Convert(value, true);
@@ -180,7 +208,8 @@ struct ColumnMapper {
         if (converter.Rewritten()) edits[edited++] = {field, converter.Moved()};
     }
     void EndRecord(const CsvRecord& record) {
-        run.Count(!failures.empty() ? Outcome::kFailed
+        const bool failed = !failures.empty() || brokenField != 0;
+        run.Count(failed            ? Outcome::kFailed
                   : moved > 0       ? Outcome::kMoved
                   : unchanged > 0   ? Outcome::kUnchanged
                                     : Outcome::kEmpty);
@@ -200,12 +229,14 @@ struct ColumnMapper {
             rewritten.append(record.text.substr(from));
             run.writer.Line(rewritten, record.ending);
         }
-        if (!failures.empty()) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
+        if (failed) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
         run.Checked(pending);
         moved = 0;
         unchanged = 0;
         edited = 0;
         failures.clear();
+        unread.clear();
+        brokenField = 0;
     }
 
     // The failures of the record just read, each by its column when there
@@ -218,6 +249,16 @@ struct ColumnMapper {
             text += failure.missing ? "has no " + columns[failure.index].Shown() + " (it has " +
                                           std::to_string(failure.fields) + ")"
                                     : run.conversions[failure.index]->converter.Reason(failure.value);
+        }
+        // Text after a closing quote fails the record, whichever fields
+        // are chosen, and names the chosen ones it keeps from being read.
+        if (brokenField != 0) {
+            if (!text.empty()) text += "; ";
+            text += "field " + std::to_string(brokenField) + " has text after its closing quote";
+            for (std::size_t i = 0; i < unread.size(); ++i) {
+                text += (i == 0 ? ", so " : i + 1 == unread.size() ? " and " : ", ") + columns[unread[i]].Shown();
+            }
+            if (!unread.empty()) text += unread.size() == 1 ? " is not read" : " are not read";
         }
         return text;
     }
@@ -249,6 +290,8 @@ struct ColumnMapper {
     std::size_t moved = 0;
     std::size_t unchanged = 0;
     std::vector<Failure> failures;
+    std::vector<std::size_t> unread;  // the columns, by index, not read for text after a closing quote
+    std::size_t brokenField = 0;      // the field with that text, from 1, or 0
     std::string rewritten;
     bool& pending;  // this input's first record is still to be seen
 };
@@ -260,7 +303,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
     bool pending = !checkedAhead;
     // A reader of our output waits for it while we wait for input: hand
     // over what is done first, unless it is held.
-    InputReading input(file, text, [&run, &text](const LineReader& reader) {
+    InputReading input(file, text, options.fieldLimit, [&run, &text](const LineReader& reader) {
         if (run.writer.Pending() && !run.writer.Held()) run.writer.Flush();
         run.progress.Tick(run.counts.units, run.bytesBefore + text.InputBytes(reader.Consumed()));
     });
@@ -268,11 +311,11 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
         input,
         [&] {
             if (options.column.Chosen()) {
-                CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
+                CsvReader csv(input.reader, delimiter, options.fieldLimit);
                 ColumnMapper mapper(run, input, options, pending);
                 ReadColumnValues(csv, options, mapper);
             } else {
-                MapLines(run, input);
+                MapLines(run, input, options);
             }
         },
         [&run](const std::string& words) {

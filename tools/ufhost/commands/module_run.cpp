@@ -5,7 +5,6 @@
 #include <string>
 
 #include "tools/hostside/module_path.h"
-#include "tools/ufhost/io/file_system.h"
 #include "tools/ufhost/io/run_error.h"
 
 namespace ombrel::ufhost {
@@ -16,22 +15,13 @@ namespace {
 constexpr std::uint32_t kJobId = 1;
 
 // The module to load: the one beside this program unless one is named. A
-// bare name that is a file in the current folder means that file, as a
-// user who names it expects; the loader alone would search its own path.
+// name means that file from the current folder, as a user who names it
+// expects, bare or not; the loader alone would search its own path for it.
 std::string ModuleToLoad(const GlobalOptions& global) {
     if (!global.moduleGiven) return hostside::ModuleBesideThisProgram();
     const std::string& named = global.module;
     if (named.empty()) throw RunError::Usage("--module names no file");
-    const bool bare = named.find('/') == std::string::npos && named.find('\\') == std::string::npos;
-    FileStatus status {};
-    if (bare && StatusOfPath(named, status) == 0 && S_ISREG(status.st_mode)) {
-#if defined(_WIN32)
-        return ".\\" + named;
-#else
-        return "./" + named;
-#endif
-    }
-    return named;
+    return hostside::NamedModulePath(named);
 }
 
 }  // namespace
@@ -39,7 +29,7 @@ std::string ModuleToLoad(const GlobalOptions& global) {
 int RunWithModule(const GlobalOptions& global, const std::function<int(const ModuleSession&)>& work) {
     std::optional<ModuleSession> session;
     try {
-        session.emplace(ModuleToLoad(global));
+        session.emplace(ModuleToLoad(global), global.moduleGiven ? global.module : std::string());
     } catch (const RunError& error) {
         if (global.moduleGiven) throw;
         throw RunError(error.Status(), std::string(error.what()) + "; name the module with --module PATH");

@@ -66,6 +66,7 @@ constexpr FailureKind kFailureKinds[] = {
     {ValueYear::Failure::kNoYear, "  no leading year", "no_leading_year"},
     {ValueYear::Failure::kNulByte, "  a NUL byte", "nul_byte"},
     {ValueYear::Failure::kNoField, "  no such field", "no_such_field"},
+    {ValueYear::Failure::kTooLong, "  too long", "too_long"},
 };
 
 // `text` as a JSON string: quotes, backslashes and control characters

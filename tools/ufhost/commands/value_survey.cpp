@@ -26,6 +26,12 @@ void SurveyLines(SurveyColumn& column, InputReading& input, bool strings) {
     // A line cut short by a failed read is no whole value, and not counted.
     while (input.reader.Next(line, ending) && !input.reader.LastLineCut()) {
         const std::int64_t number = input.reader.LinesTaken();
+        if (input.reader.Long(line)) {
+            // Read past, as map passes it on.
+            while (input.reader.MorePieces()) input.reader.NextPiece(line, ending);
+            column.tally.Failed(ValueYear::Failure::kTooLong, [&] { return input.Where(number); });
+            continue;
+        }
         const std::string_view value = line.substr(MarkBeforeValue(line, number));
         const ValueYear year =
             strings ? StringValueYear(value, input.reader.HoldsNul()) : DateValueYear(value, column.formats);
@@ -39,7 +45,7 @@ struct ColumnSurveyor {
     }
     void Header(const CsvRecord& /*record*/) {}
     void Record() {}
-    // A record that holds no value fails in every column.
+    // A record that holds no value (an open quote) fails in every column.
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& /*words*/) {
         for (SurveyColumn& column : columns) {
@@ -50,9 +56,18 @@ struct ColumnSurveyor {
         for (SurveyColumn& column : columns) column.tally.Empty();
     }
     void Cut(const CsvRecord& /*record*/) {}
+    void Pass(std::string_view /*piece*/) {}
+    template <typename Words>
+    void TooLong(const CsvRecord& record, const Words& /*words*/) {
+        for (SurveyColumn& column : columns) {
+            column.tally.Failed(ValueYear::Failure::kTooLong, [&] { return input.Where(record.firstLine); });
+        }
+    }
     void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
         columns[index].tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
     }
+    void Unread(const CsvRecord& record, std::size_t index) { Missing(record, index, 0); }
+    void Broken(const CsvRecord& /*record*/, std::size_t /*field*/) {}
     void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, std::string_view value) {
         SurveyColumn& column = columns[index];
         const ValueYear year = strings ? StringValueYear(value) : DateValueYear(value, column.formats);
@@ -69,12 +84,12 @@ struct ColumnSurveyor {
 
 InputRead SurveyInput(const InputFile& file, TextSource& text, const InputOptions& options, bool strings,
                       char delimiter, std::vector<SurveyColumn>& columns, std::FILE* errors) {
-    InputReading input(file, text);
+    InputReading input(file, text, options.fieldLimit);
     return ReadInput(
         input,
         [&] {
             if (options.column.Chosen()) {
-                CsvReader csv(input.reader, delimiter, options.quotedFieldLimit);
+                CsvReader csv(input.reader, delimiter, options.fieldLimit);
                 ColumnSurveyor surveyor{columns, input, strings};
                 ReadColumnValues(csv, options, surveyor);
             } else {

@@ -62,6 +62,13 @@ public:
         used_ += piece.size();
     }
 
+    // A piece of a line too long to hold, passed on as it came: written
+    // out whenever the block is full, so that no more than a block is held.
+    void Piece(std::string_view piece) {
+        Put(piece);
+        if (used_ >= kBlock) Flush();
+    }
+
 private:
     void WriteAlone(std::string_view piece);
     // `text` to the stream, in the output's encoding.

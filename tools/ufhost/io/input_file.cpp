@@ -9,9 +9,9 @@
 
 namespace ombrel::ufhost {
 
-InputFile::InputFile(const std::string& path) {
-    const bool standardInput = path.empty() || path == "-";
-    name_ = standardInput ? "<stdin>" : ShownName(path);
+// An empty name is none: the command line refuses it before any input opens.
+InputFile::InputFile(const std::string& path) : name_(path == "-" ? "<stdin>" : ShownName(path)) {
+    const bool standardInput = path == "-";
     FileStatus status {};
     if (standardInput) {
         descriptor_ = 0;

@@ -7,11 +7,26 @@
 
 namespace ombrel::ufhost {
 
-LineReader::LineReader(ByteSource& source, std::function<void()> beforeWaiting, std::size_t chunk)
-    : source_(source), beforeWaiting_(std::move(beforeWaiting)), chunk_(chunk == 0 ? 1 : chunk) {}
+LineReader::LineReader(ByteSource& source, std::function<void()> beforeWaiting, std::size_t chunk, std::size_t limit)
+    : source_(source), beforeWaiting_(std::move(beforeWaiting)), chunk_(chunk == 0 ? 1 : chunk), limit_(limit) {}
 
 bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& ending) {
     for (;;) {
+        // Past the limit, and by more than the bytes that a piece holds
+        // back (a CR, and three of a character), with no newline: the line is
+        // long whatever follows, and goes out in pieces from here, the
+        // first longer than the limit, so that the buffer never holds much
+        // more than the limit.
+        if (size_ - at_ > limit_ && size_ - at_ - limit_ > 4) {
+            morePieces_ = true;
+            lastLineCut_ = false;
+            pendingNul_ = false;
+            lineHoldsNul_ = false;
+            ++linesTaken_;
+            ending = std::string_view();
+            TakePiece(PieceEnd(), text);
+            return true;
+        }
         if (!Refill()) break;
         if (FindLineEnd()) {
             TakeLine(searchFrom_, text, ending);
@@ -31,10 +46,83 @@ bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& endin
     return true;
 }
 
+std::size_t LineReader::PieceEnd() const {
+    const char* const data = data_.get();
+    std::size_t end = size_;
+    if (end > at_ && data[end - 1] == '\r') --end;
+    // Back over the continuation bytes (10xxxxxx) of a character at the
+    // end, to its first byte: the character stays out when its first byte
+    // asks for more bytes than are there. Text decoded from UTF-16 is then
+    // cut between characters, as its encoding back needs; bytes of any
+    // other encoding are only cut a little earlier.
+    std::size_t first = end;
+    while (first > at_ && end - first < 3 && (static_cast<unsigned char>(data[first - 1]) & 0xC0) == 0x80) --first;
+    if (first == at_) return end;
+    const auto lead = static_cast<unsigned char>(data[first - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return end - (first - 1) < length ? first - 1 : end;
+}
+
+void LineReader::TakePiece(std::size_t end, std::string_view& piece) {
+    piece = std::string_view(data_.get() + at_, end - at_);
+    consumed_ += static_cast<std::int64_t>(end - at_);
+    at_ = end;
+}
+
+void LineReader::NextPiece(std::string_view& piece, std::string_view& ending) {
+    ending = std::string_view();
+    if (!morePieces_) {
+        piece = std::string_view();
+        return;
+    }
+    for (;;) {
+        if (FindLineEnd()) {
+            // The last piece, and the line's ending.
+            const std::size_t newline = searchFrom_;
+            const bool crlf = newline > at_ && data_[newline - 1] == '\r';
+            const std::size_t end = newline - (crlf ? 1 : 0);
+            ending = std::string_view(data_.get() + end, crlf ? 2 : 1);
+            TakePiece(end, piece);
+            consumed_ += static_cast<std::int64_t>(ending.size());
+            at_ = newline + 1;
+            searchFrom_ = at_;
+            pendingNul_ = false;
+            morePieces_ = false;
+            return;
+        }
+        const std::size_t end = PieceEnd();
+        if (end > at_) {
+            TakePiece(end, piece);
+            return;
+        }
+        if (!Refill()) {
+            // The input ends the line, or a failed read cuts it; a CR that
+            // ends the input is its ending.
+            lastLineCut_ = error_ != 0;
+            const bool carriageReturn = error_ == 0 && size_ > at_ && data_[size_ - 1] == '\r';
+            const std::size_t textEnd = size_ - (carriageReturn ? 1 : 0);
+            ending = std::string_view(data_.get() + textEnd, carriageReturn ? 1 : 0);
+            TakePiece(textEnd, piece);
+            consumed_ += static_cast<std::int64_t>(ending.size());
+            at_ = size_;
+            searchFrom_ = at_;
+            morePieces_ = false;
+            return;
+        }
+    }
+}
+
+void LineReader::SkipPieces() {
+    std::string_view piece;
+    std::string_view ending;
+    while (morePieces_) NextPiece(piece, ending);
+}
+
 bool LineReader::Refill() {
     if (ended_) return false;
     // What is left of the buffer, the start of a line, moves to its front;
-    // the buffer grows only for a line that does not fit beside a chunk.
+    // the buffer grows only for a line that does not fit beside a chunk,
+    // and never for more than the limit, past which a line goes in pieces.
     const std::size_t kept = size_ - at_;
     if (capacity_ < kept + chunk_) {
         const std::size_t capacity = std::max(2 * chunk_, 2 * kept);

@@ -1,5 +1,7 @@
 // Lines read straight from a byte source, each with its own ending, in
-// chunks: a line is never copied unless it runs over a chunk's end.
+// chunks: a line is never copied unless it runs over a chunk's end. A line
+// longer than a limit is given in pieces as it is read, so that memory is
+// bounded by the limit and the chunk, never by the input.
 #pragma once
 
 #include <bit>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -18,22 +21,45 @@ class LineReader {
 public:
     // Reads of 1 MiB, as a file of dates wants; tests take smaller ones.
     static constexpr std::size_t kDefaultChunk = 1 << 20;
+    // No limit to a line: each is held whole, however long.
+    static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
     // `beforeWaiting` runs before any read that would wait for more input.
-    LineReader(ByteSource& source, std::function<void()> beforeWaiting, std::size_t chunk = kDefaultChunk);
+    // A line of more than `limit` bytes, its ending not counted, is Long().
+    LineReader(ByteSource& source, std::function<void()> beforeWaiting, std::size_t chunk = kDefaultChunk,
+               std::size_t limit = kNoLimit);
 
     // The next line: its text without the ending, and the ending itself
     // ("\n", "\r\n", "\r" for a CR that ends the input, or empty for a last
     // line without one). False at the end of the input, or when reading
     // failed (ReadError() then says why). The views hold until the next call.
     // Throws std::bad_alloc for a line that does not fit in memory.
+    // A Long() line may come in pieces: Next gives the first, with no
+    // ending, and NextPiece the rest, all of which the caller takes before
+    // it calls Next again (SkipPieces passes over them).
     bool Next(std::string_view& text, std::string_view& ending) {
         if (!FindLineEnd()) return NextAfterRefill(text, ending);
         TakeLine(searchFrom_, text, ending);
         return true;
     }
-    // Whether the line that Next gave last holds a NUL byte.
+    // Whether the line that Next gave last holds a NUL byte (not told of a
+    // Long() line).
     bool HoldsNul() const { return lineHoldsNul_; }
+
+    // Whether `text`, the line that Next gave last, is longer than the
+    // limit: given whole when it was all there at once, else in pieces, the
+    // first of them longer than the limit too.
+    bool Long(std::string_view text) const { return text.size() > limit_; }
+    // Whether more pieces of that line are to come.
+    bool MorePieces() const { return morePieces_; }
+    // The next piece of a Long() line, while MorePieces(): as much as has
+    // been read, cut before a CR that may start the ending and before a
+    // UTF-8 character that is not all there, so that each piece is whole
+    // text; `ending` is empty but on the last piece, which ends the line as
+    // Next would have. A read that fails ends the line there, LastLineCut().
+    void NextPiece(std::string_view& piece, std::string_view& ending);
+    // Takes what is left of a Long() line, unseen.
+    void SkipPieces();
 
     std::int64_t Consumed() const { return consumed_; }
     // The lines Next has given.
@@ -106,10 +132,16 @@ private:
     }
     bool NextAfterRefill(std::string_view& text, std::string_view& ending);
     bool Refill();
+    // Where a piece of a long line may end in what has been read: before a
+    // CR at the end, and before a character whose bytes are not all there.
+    std::size_t PieceEnd() const;
+    // The bytes from at_ to `end`, a piece of the line.
+    void TakePiece(std::size_t end, std::string_view& piece);
 
     ByteSource& source_;
     std::function<void()> beforeWaiting_;
     std::size_t chunk_;
+    std::size_t limit_;
     std::unique_ptr<char[]> data_;  // capacity_ bytes, of which size_ read
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
@@ -117,6 +149,7 @@ private:
     std::size_t searchFrom_ = 0;  // how far that line is known to hold no newline
     bool pendingNul_ = false;     // whether that far it holds a NUL
     bool lineHoldsNul_ = false;
+    bool morePieces_ = false;
     std::int64_t consumed_ = 0;
     std::int64_t linesTaken_ = 0;
     bool lastLineCut_ = false;

@@ -16,6 +16,8 @@
 #include <windows.h>
 
 #include "tools/hostside/system_message.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace ombrel::ufhost {
@@ -57,11 +59,41 @@ inline int WriteError(std::FILE* stream) {
     return error;
 }
 
+// All of `text` to the file under `stream`, after what the stream holds;
+// false with errno set when a write fails. On POSIX systems a write that a
+// signal interrupts (SIGINT, SIGTERM and SIGHUP are caught without
+// SA_RESTART, so that a waiting read returns) is made again, and so is one
+// that takes only part: the C library's own buffer cannot be trusted with
+// that, since a failed flush drops what it held. It is the output converted
+// so far, which a stopped run still writes out. On Windows no signal
+// interrupts a write, and the stream writes it.
+inline bool WriteAll(std::FILE* stream, std::string_view text) {
+#if defined(_WIN32)
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+#else
+    if (std::fflush(stream) != 0) return false;
+    const int descriptor = fileno(stream);
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(descriptor, text.data(), text.size());
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // No file takes nothing of a write but by failing; should one, it
+        // is not waited on forever.
+        if (wrote == 0) {
+            errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
+#endif
+}
+
 // All of `text`, or RunError::CannotWrite.
 inline void Write(std::FILE* stream, std::string_view text, const std::string& name = "<stdout>") {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
-        throw RunError::CannotWrite(WriteError(stream), name);
-    }
+    if (!text.empty() && !WriteAll(stream, text)) throw RunError::CannotWrite(WriteError(stream), name);
 }
 
 // "ufhost: <message>" as a line of its own.

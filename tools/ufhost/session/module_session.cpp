@@ -70,9 +70,10 @@ Entry ModuleSession::Require(const char* name) const {
     return entry;
 }
 
-ModuleSession::ModuleSession(const std::string& path) : path_(path), module_(path) {
+ModuleSession::ModuleSession(const std::string& path, const std::string& named) : path_(path), module_(path) {
     if (!module_.Loaded()) {
-        throw RunError::Usage("cannot load the module " + ShownName(path) + ": " + ShownName(module_.Error()));
+        throw RunError::Usage("cannot load the module " + ShownName(named.empty() ? path : named) + ": " +
+                              ShownName(module_.Error()));
     }
     initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
     terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");

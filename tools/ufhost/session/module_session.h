@@ -30,8 +30,9 @@ struct CatalogueFunction {
 class ModuleSession {
 public:
     // Throws RunError::Usage when the module does not load, lacks an entry point,
-    // or hands out a catalogue that cannot be read.
-    explicit ModuleSession(const std::string& path);
+    // or hands out a catalogue that cannot be read. Messages name it as
+    // `named` says, the name the user gave, when that is not empty.
+    explicit ModuleSession(const std::string& path, const std::string& named = {});
 
     const std::string& Path() const { return path_; }
     std::uint16_t Version() const { return version_(); }

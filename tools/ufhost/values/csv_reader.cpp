@@ -16,8 +16,8 @@ std::size_t Find(std::string_view text, std::size_t at, char c) {
 
 }  // namespace
 
-CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t quotedFieldLimit)
-    : lines_(lines), delimiter_(delimiter), limit_(quotedFieldLimit) {}
+CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit)
+    : lines_(lines), delimiter_(delimiter), limit_(fieldLimit) {}
 
 CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
     std::size_t at = scan.at;
@@ -83,11 +83,16 @@ bool CsvReader::FetchLine(std::string_view& text, std::string_view& ending, std:
     return true;
 }
 
+std::size_t CsvReader::OpenQuotePart(const Scan& scan) const {
+    std::size_t quoteLine = parts_.size() - 1;
+    while (quoteLine > 0 && parts_[quoteLine].begin > scan.fieldBegin) --quoteLine;
+    return quoteLine;
+}
+
 void CsvReader::FailOpenQuote(CsvRecord& record, const Scan& scan) {
     // The line where the open quote stands ends the failed part; the lines
     // after it are read again, before any that are still to come.
-    std::size_t quoteLine = parts_.size() - 1;
-    while (quoteLine > 0 && parts_[quoteLine].begin > scan.fieldBegin) --quoteLine;
+    const std::size_t quoteLine = OpenQuotePart(scan);
     const Line& opening = parts_[quoteLine];
     std::string replay;
     std::vector<Line> replayLines;
@@ -111,6 +116,104 @@ void CsvReader::FailOpenQuote(CsvRecord& record, const Scan& scan) {
     record.quoteLine = opening.number;
 }
 
+void CsvReader::StartPassing(CsvRecord& record, std::string_view text, Pass from, std::int64_t line) {
+    record.text = text;
+    record.ending = std::string_view();
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kTooLong;
+    passing_ = true;
+    pass_ = from;
+    passLine_ = line;
+    endedInQuote_ = false;
+}
+
+void CsvReader::PassLine(std::string_view text, std::string_view ending, bool morePieces) {
+    PassOver(text);
+    lineHasMore_ = morePieces;
+    endingDue_ = !morePieces;
+    passEnding_ = ending;
+}
+
+void CsvReader::PassOver(std::string_view text) {
+    examined_ += static_cast<std::int64_t>(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        switch (pass_) {
+        case Pass::kFieldStart:
+            if (text[at] == '"') {
+                pass_ = Pass::kQuoted;
+                passQuoteLine_ = passLine_;
+            } else if (text[at] != delimiter_) {
+                pass_ = Pass::kUnquoted;
+            }
+            ++at;
+            break;
+        case Pass::kUnquoted:
+            // A quote inside an unquoted field is one of its bytes.
+            at = Find(text, at, delimiter_);
+            if (at < text.size()) {
+                pass_ = Pass::kFieldStart;
+                ++at;
+            }
+            break;
+        case Pass::kQuoted:
+            at = Find(text, at, '"');
+            if (at < text.size()) {
+                pass_ = Pass::kQuoteSeen;
+                ++at;
+            }
+            break;
+        case Pass::kQuoteSeen:
+            pass_ = text[at] == '"' ? Pass::kQuoted : text[at] == delimiter_ ? Pass::kFieldStart : Pass::kStrayText;
+            ++at;
+            break;
+        case Pass::kStrayText: return;  // the record ends with the line
+        }
+    }
+}
+
+bool CsvReader::NextPiece(std::string_view& piece) {
+    while (passing_) {
+        if (lineHasMore_) {
+            std::string_view ending;
+            lines_.NextPiece(piece, ending);
+            PassLine(piece, ending, lines_.MorePieces());
+            if (!piece.empty()) return true;
+            continue;
+        }
+        if (endingDue_) {
+            // A line's end ends the record but inside quotes, where it is
+            // the field's; the input's end ends it there too.
+            endingDue_ = false;
+            piece = passEnding_;
+            if (pass_ != Pass::kQuoted || piece.empty()) {
+                passing_ = false;
+                endedInQuote_ = pass_ == Pass::kQuoted;
+            }
+            if (!piece.empty()) return true;
+            continue;
+        }
+        std::string_view text;
+        std::string_view ending;
+        std::int64_t number = 0;
+        if (!FetchLine(text, ending, number)) {
+            passing_ = false;
+            endedInQuote_ = true;
+            return false;
+        }
+        passLine_ = number;
+        PassLine(text, ending, FetchedMorePieces());
+        piece = text;
+        if (!piece.empty()) return true;
+    }
+    return false;
+}
+
+void CsvReader::SkipPassing() {
+    std::string_view piece;
+    while (passing_) NextPiece(piece);
+}
+
 bool CsvReader::Next(CsvRecord& record) {
     std::string_view text;
     std::string_view ending;
@@ -123,6 +226,11 @@ bool CsvReader::Next(CsvRecord& record) {
     // A byte-order mark before the first record is no part of its first field.
     record.fieldsBegin = first_ ? ByteOrderMarkLength(text) : 0;
     first_ = false;
+    if (FetchedLong(text)) [[unlikely]] {
+        StartPassing(record, text, Pass::kFieldStart, number);
+        PassLine(text.substr(record.fieldsBegin), ending, FetchedMorePieces());
+        return true;
+    }
     Scan scan;
     scan.at = record.fieldsBegin;
     ScanEnd end = ScanOn(text, scan, record.fields);
@@ -138,8 +246,25 @@ bool CsvReader::Next(CsvRecord& record) {
     parts_.assign(1, Line{0, text.size(), ending.size(), number});
     for (;;) {
         record_.append(ending);
-        if (record_.size() - scan.fieldBegin > limit_ || !FetchLine(text, ending, number)) {
+        // Past the limit, the field is read on to its closing quote, but
+        // no more of it is held.
+        if (record_.size() - scan.fieldBegin > limit_) {
+            StartPassing(record, record_, Pass::kQuoted, number);
+            passQuoteLine_ = parts_[OpenQuotePart(scan)].number;
+            lineHasMore_ = false;
+            endingDue_ = false;
+            return true;
+        }
+        if (!FetchLine(text, ending, number)) {
             FailOpenQuote(record, scan);
+            return true;
+        }
+        if (FetchedLong(text)) {
+            const std::int64_t quoteLine = parts_[OpenQuotePart(scan)].number;
+            record_.append(text);
+            StartPassing(record, record_, Pass::kQuoted, number);
+            passQuoteLine_ = quoteLine;
+            PassLine(text, ending, FetchedMorePieces());
             return true;
         }
         parts_.push_back({record_.size(), text.size(), ending.size(), number});

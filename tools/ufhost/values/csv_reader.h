@@ -6,11 +6,15 @@
 //
 // In time linear in the input and in bounded memory, whatever it holds: a
 // record that runs over several lines is scanned on from where it stopped,
-// never from its start again, and a quoted field may run to a limit only.
-// Past the limit, or at the end of the input, a quote that never closes
+// never from its start again, and no more than a limit of it is held. A
+// record with a line longer than the limit, or with a quoted field that
+// runs past the limit over lines, is too long to hold a value: what is held
+// of it is given, and the rest in pieces as it is read, to its end (its
+// quotes are followed to find it), so that it passes on as it came. A quote
+// that never closes, found so at the end of the input within the limit,
 // fails the lines up to the one where it opened, and reading starts again
 // on the line after that one: one stray quote cannot swallow the rest of a
-// file.
+// file that the limit can tell of.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +38,7 @@ struct CsvRecord {
         kNone,
         kStrayText,          // text after a quoted field's closing quote
         kUnterminatedQuote,  // a quote from quoteLine that never closes: `text` holds the lines up to that one
+        kTooLong,            // past the limit: `text` holds its start, NextPiece gives the rest; no fields
     };
     std::string_view text;    // the lines inside quoted fields with their endings, the record's own ending not
     std::string_view ending;  // "\n", "\r\n", "\r" or none
@@ -46,14 +51,27 @@ struct CsvRecord {
 
 class CsvReader {
 public:
-    // The limit to a quoted field, by default.
-    static constexpr std::size_t kDefaultQuotedFieldLimit = 1 << 20;
+    // The limit to a line and to a quoted field, by default. `lines` is
+    // to have the same limit to a line.
+    static constexpr std::size_t kDefaultFieldLimit = 1 << 20;
 
-    CsvReader(LineReader& lines, char delimiter, std::size_t quotedFieldLimit);
+    CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit);
 
     // The next record; false at the end of the input. The record's views
-    // hold until the next call.
+    // hold until the next call. Every piece of a kTooLong record is taken
+    // (NextPiece, or SkipPassing) before Next is called again.
     bool Next(CsvRecord& record);
+
+    // The next piece of a kTooLong record's bytes, endings and all, after
+    // its text; false once the record has ended. The view holds until the
+    // next call.
+    bool NextPiece(std::string_view& piece);
+    // Once NextPiece has said that a kTooLong record ended: whether the
+    // input ended inside a quote of it, and the line where that opened.
+    bool EndedInQuote() const { return endedInQuote_; }
+    // Takes what is left of a kTooLong record, unseen.
+    void SkipPassing();
+    std::int64_t OpenQuoteLine() const { return passQuoteLine_; }
 
     // Whether the record Next gave last ends on a line cut short by a read
     // that failed: not a whole record.
@@ -76,10 +94,27 @@ private:
         bool inQuotes = false;
     };
     enum class ScanEnd { kComplete, kOpenQuote, kStrayText };
+    // Where a record that is passed on stands, to know where it ends.
+    enum class Pass { kFieldStart, kUnquoted, kQuoted, kQuoteSeen, kStrayText };
 
     ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
     bool FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number);
+    // Whether the line FetchLine gave is a long one, and has more pieces to
+    // come. A line read again never is, and while such lines are given the
+    // line reader has no pieces to come: they are read again only once it
+    // has ended, after a record whose lines, its last among them, were all
+    // held.
+    bool FetchedLong(std::string_view text) const { return lines_.Long(text); }
+    bool FetchedMorePieces() const { return lines_.MorePieces(); }
     void FailOpenQuote(CsvRecord& record, const Scan& scan);
+    // The line where the open quote of a gathered record stands.
+    std::size_t OpenQuotePart(const Scan& scan) const;
+    // A record from here on too long: given as `text`, the rest to pass on.
+    void StartPassing(CsvRecord& record, std::string_view text, Pass from, std::int64_t line);
+    // After `text` of a line that the line reader holds, whose ending
+    // is `ending` unless more pieces come.
+    void PassLine(std::string_view text, std::string_view ending, bool morePieces);
+    void PassOver(std::string_view text);
 
     LineReader& lines_;
     char delimiter_;
@@ -92,6 +127,15 @@ private:
     std::vector<Line> replayLines_;
     std::size_t replayNext_ = 0;
     std::int64_t examined_ = 0;
+    // A kTooLong record on its way.
+    bool passing_ = false;
+    Pass pass_ = Pass::kFieldStart;
+    bool lineHasMore_ = false;    // the line reader has more pieces of the line
+    bool endingDue_ = false;      // the line's ending, passEnding_, is still to give
+    std::string_view passEnding_;
+    std::int64_t passLine_ = 0;
+    std::int64_t passQuoteLine_ = 0;
+    bool endedInQuote_ = false;
 };
 
 // A field's value: the bytes, or for a quoted field what stands between the

@@ -31,6 +31,15 @@ struct FirstRecordCheck {
     static void Missing(const CsvRecord& /*record*/, std::size_t /*index*/, std::size_t /*fields*/) {}
     static void Value(const CsvRecord& /*record*/, std::size_t /*index*/, const CsvField& /*field*/,
                       std::string_view /*value*/) {}
+    static void Unread(const CsvRecord& /*record*/, std::size_t /*index*/) {}
+    static void Broken(const CsvRecord& /*record*/, std::size_t /*field*/) {}
+    // A record too long to hold is the first record all the same: a
+    // column number is not checked against it, as the run does not.
+    static void Pass(std::string_view /*piece*/) {}
+    template <typename Words>
+    [[noreturn]] static void TooLong(const CsvRecord& /*record*/, const Words& /*words*/) {
+        throw Found{};
+    }
     [[noreturn]] static void EndRecord(const CsvRecord& /*record*/) { throw Found{}; }
 
     const std::string& name;
@@ -56,8 +65,8 @@ void CheckFirstRecord(const InputFile& file, const InputOptions& options, char d
     TextSource text(raw, kChunk);
     text.Start();
     if (text.Head().unmarkedUtf16 || text.Head().utf32) return;
-    LineReader lines(text, {}, kChunk);
-    CsvReader csv(lines, delimiter, options.quotedFieldLimit);
+    LineReader lines(text, {}, kChunk, options.fieldLimit);
+    CsvReader csv(lines, delimiter, options.fieldLimit);
     FirstRecordCheck check{file.Name()};
     try {
         ReadColumnValues(csv, options, check);

@@ -34,9 +34,8 @@ struct InputOptions {
     ColumnChoice column;             // a CSV field, or none for whole lines
     std::string delimiter = ",";     // between CSV fields; "\t" may be written \t
     bool delimiterGiven = false;
-    bool fieldLimitGiven = false;
     bool header = false;             // each input's first CSV record is a header, no values in it
-    std::size_t quotedFieldLimit = CsvReader::kDefaultQuotedFieldLimit;
+    std::size_t fieldLimit = CsvReader::kDefaultFieldLimit;  // the most bytes of a line or a field held
 };
 
 // Every input, opened before anything is read or written: RunError::Usage for
@@ -44,6 +43,11 @@ struct InputOptions {
 // input left out, so that the others are still read.
 std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
                                                    const std::function<void(const RunError&)>& refused = {});
+
+// Why a line or a record longer than the limit holds no value.
+inline std::string TooLongWords(const InputOptions& options) {
+    return "longer than " + std::to_string(options.fieldLimit) + " bytes";
+}
 
 // How many bytes of a line's start are no part of its value: a UTF-8
 // byte-order mark that starts the input.
@@ -59,14 +63,37 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
 //   a chosen field;
 // - Record(): before each other record;
 // - Failed(record, words): a record that holds no value to read (an open
-//   quote, text after a closing quote); words() makes the message's text,
-//   only if it is shown;
+//   quote); words() makes the message's text, only if it is shown;
+// - for a record too long to hold (CsvRecord::Fault::kTooLong), Pass(bytes)
+//   for each piece of it in turn, its text first, then TooLong(record,
+//   words) once it has passed;
 // - Empty(record): a blank record, or one of blanks only;
 // - Cut(record): the bytes before a read failed or a signal stopped it;
 // - for each chosen column, in the order chosen, Value(record, index, field,
 //   value): the field and its value, quotes undone (a view that holds
-//   until the next record), or Missing(record,
-//   index, fields) for a record of too few fields; then EndRecord(record).
+//   until the next record), or Missing(record, index, fields) for a record
+//   of too few fields, or Unread(record, index) for a field from the one
+//   with text after its closing quote on, which cannot be told apart; then
+//   for such a record Broken(record, field), that field's number; then
+//   EndRecord(record).
+// A record too long to hold, passed to the handler piece by piece; out of
+// the way of the records that are read, whose loop it would only slow.
+template <typename Handler>
+[[gnu::cold, gnu::noinline]] void PassTooLongRecord(CsvReader& csv, const CsvRecord& record, bool header,
+                                                    const InputOptions& options, Handler& handler) {
+    // A header is needed whole, to find the columns by.
+    if (header) handler.NoSuchColumn(record, "the header is " + TooLongWords(options));
+    handler.Record();
+    handler.Pass(record.text);
+    std::string_view piece;
+    while (csv.NextPiece(piece)) handler.Pass(piece);
+    handler.TooLong(record, [&] {
+        return csv.EndedInQuote() ? TooLongWords(options) + ", a quote from line " +
+                                        std::to_string(csv.OpenQuoteLine()) + " that never closes"
+                                  : TooLongWords(options);
+    });
+}
+
 template <typename Handler>
 void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
     CsvRecord record;
@@ -84,6 +111,10 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             // Not a whole record: passed on as it came.
             handler.Cut(record);
             break;
+        }
+        if (record.fault == CsvRecord::Fault::kTooLong) [[unlikely]] {
+            PassTooLongRecord(csv, record, first && options.header, options, handler);
+            continue;
         }
         const bool blank = record.fault == CsvRecord::Fault::kNone &&
                            record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos;
@@ -103,17 +134,21 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Failed(record, [&] { return "unterminated quote from line " + std::to_string(record.quoteLine); });
             continue;
         }
-        if (record.fault == CsvRecord::Fault::kStrayText) {
-            handler.Failed(record, [] { return std::string("text after a quoted field's closing quote"); });
-            continue;
-        }
         if (blank) {
             // A blank record holds no value.
             handler.Empty(record);
             continue;
         }
+        // With text after a closing quote, the fields before that one are
+        // read as any: only where it and the ones after it start and end is
+        // in doubt.
+        const std::size_t readable = record.fields.size() - (record.fault == CsvRecord::Fault::kStrayText ? 1 : 0);
         for (std::size_t index = 0; index < fields.size(); ++index) {
             const std::size_t number = fields[index];
+            if (number > readable && readable < record.fields.size()) {
+                handler.Unread(record, index);
+                continue;
+            }
             if (number == 0 || number > record.fields.size()) {
                 handler.Missing(record, index, record.fields.size());
                 continue;
@@ -125,6 +160,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
                           field.quoted ? std::string_view(value)
                                        : record.text.substr(field.begin, field.end - field.begin));
         }
+        if (readable < record.fields.size()) handler.Broken(record, record.fields.size());
         handler.EndRecord(record);
     }
 }
@@ -134,11 +170,14 @@ struct InputReading {
     // `beforeWaiting(reader)` runs before any read that would wait for more
     // input; none runs for an empty one.
     // `text` is the file's, from InputTexts.
-    explicit InputReading(const InputFile& file, TextSource& text,
+    // No line longer than `limit` is held whole.
+    explicit InputReading(const InputFile& file, TextSource& text, std::size_t limit,
                           const std::function<void(const LineReader&)>& beforeWaiting = {})
         : source(text),
-          reader(source, beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
-                                       : std::function<void()>()),
+          reader(source,
+                 beforeWaiting ? std::function<void()>([this, beforeWaiting] { beforeWaiting(reader); })
+                               : std::function<void()>(),
+                 LineReader::kDefaultChunk, limit),
           name(file.Name()) {}
     InputReading(const InputReading&) = delete;
     InputReading& operator=(const InputReading&) = delete;

@@ -29,6 +29,7 @@ struct ValueYear {
         kNoYear,       // a String whose first four characters give no year
         kNulByte,      // no String or Date holds one
         kNoField,      // a CSV record without the field: an open quote, text after one, too few fields
+        kTooLong,      // a line or a CSV record longer than the limit, which no value is
     };
     Kind kind;
     long year;

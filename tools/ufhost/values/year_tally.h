@@ -139,7 +139,7 @@ private:
     std::int64_t outside_ = 0;
     std::array<std::int64_t, kYears> years_{};
     std::vector<std::string> firstFailures_;
-    std::array<Group, 6> failures_{};  // by ValueYear::Failure
+    std::array<Group, 7> failures_{};  // by ValueYear::Failure
     Group outsidePlaces_;
     std::vector<std::string> sample_;
     std::optional<MoveEffect> effect_;
