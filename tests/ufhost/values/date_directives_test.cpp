@@ -97,6 +97,9 @@ TEST(DateDirectives, ReadEachSpellingTheyTakeAndCheckIt) {
         {"%Y-%m-%d %H:%M", "1950-06-15 10:60", Kind::kNoSuchDate, 1950, 6, 15, 0, 4, "there is no minute 60"},
         {"%Y-%m-%d %H:%M", "1950-06-15 100:30", Kind::kNotADate},
         {"%Y-%m-%d %H:%M", "1950-06-15 +1:30", Kind::kNotADate},
+        // Five digits of year that start with 0 are no year, as in a format
+        // of numbers only.
+        {"%Y-%m-%d %H:%M", "01950-06-15 10:30", Kind::kNotADate},
         {"%Y-%m-%d %H:%M", "1950-06-31 24:00", Kind::kNoSuchDate, 1950, 6, 31, 0, 4, "June has 30 days in 1950"},
         {"%H:%M:%S %d.%m.%Y", "10:30:60 30.06.1972", Kind::kDate, 1972, 6, 30, 15, 19},
         {"%H:%M:%S %d.%m.%Y", "10:30:61 30.06.1972", Kind::kNoSuchDate, 1972, 6, 30, 15, 19,
