@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/ufhost/io/process_cores.h"
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/values/number_option.h"
 
@@ -20,6 +21,10 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
                        "The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; "
                        "a longer one passes through unchanged, and fails (default: 1048576)")
         ->type_name("BYTES");
+    command.add_option("-j,--jobs", jobs_,
+                       "Convert the values on N threads, the output and messages the same as with one (default: the "
+                       "processors this process may use)")
+        ->type_name("N");
 }
 
 void InputOptionsWiring::Take() const {
@@ -33,6 +38,12 @@ void InputOptionsWiring::Take() const {
     if (command_.count("--field-limit") > 0) {
         constexpr NumberRange kBytes{1, 2147483647, "a number of bytes"};
         options_.fieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
+    }
+    if (command_.count("--jobs") > 0) {
+        constexpr NumberRange kJobs{1, 1024, "a number of jobs"};
+        options_.jobs = static_cast<unsigned>(NumberOption("--jobs", jobs_, kJobs));
+    } else {
+        options_.jobs = ProcessCores();
     }
 }
 

@@ -29,6 +29,7 @@ private:
     InputOptions& options_;
     std::vector<std::string> columns_;
     std::string fieldLimit_;
+    std::string jobs_;
     CLI::Option* delimiter_ = nullptr;
 };
 

@@ -1,7 +1,12 @@
 #include "tools/ufhost/commands/map_command.h"
 
 #include <algorithm>
+#include <functional>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +22,7 @@
 #include "tools/ufhost/io/block_writer.h"
 #include "tools/ufhost/io/file_system.h"
 #include "tools/ufhost/io/output.h"
+#include "tools/ufhost/io/ordered_batches.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/io/progress.h"
 #include "tools/ufhost/io/shown_text.h"
@@ -43,18 +49,32 @@ std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFil
 }
 
 // One column's conversion, or the whole line's: its date formats, its
-// Number and the converter that calls the function with them.
-struct Conversion {
+// Number and the converter that calls the function with them. Each on
+// cache lines of its own: with several jobs, each worker's converters are
+// written for every value, and must not share a line with another's.
+struct alignas(64) Conversion {
     Conversion(const ModuleSession& session, const CatalogueFunction& function, double number, DateFormats formats)
         : converter(session, function, number, std::move(formats)) {}
 
     ValueConverter converter;
 };
+using Conversions = std::vector<std::unique_ptr<Conversion>>;
+
+void CountOutcome(MapCounts& counts, Outcome outcome) {
+    switch (outcome) {
+    case Outcome::kMoved: ++counts.moved; break;
+    case Outcome::kUnchanged: ++counts.unchanged; break;
+    case Outcome::kEmpty: ++counts.empty; break;
+    case Outcome::kFailed: ++counts.failed; break;
+    }
+}
+
+class MapJobs;
 
 // What a run needs across its inputs, set up once: the conversions, the
 // writing, the counts and the failure log.
 struct MapRun {
-    MapRun(const std::vector<std::unique_ptr<Conversion>>& conversions, const MapOptions& options,
+    MapRun(const Conversions& conversions, const MapOptions& options,
            const std::string& outputName, std::optional<std::int64_t> totalBytes, std::FILE* output, std::FILE* errors)
         : conversions(conversions),
           writer(output, IsTerminal(output), outputName),
@@ -69,17 +89,10 @@ struct MapRun {
         if (--unchecked == 0) writer.Hold(false);
     }
 
-    void Count(Outcome outcome) {
-        switch (outcome) {
-        case Outcome::kMoved: ++counts.moved; break;
-        case Outcome::kUnchanged: ++counts.unchanged; break;
-        case Outcome::kEmpty: ++counts.empty; break;
-        case Outcome::kFailed: ++counts.failed; break;
-        }
-    }
+    void Count(Outcome outcome) { CountOutcome(counts, outcome); }
 
     // One for each column chosen, in the order chosen; for whole lines one.
-    const std::vector<std::unique_ptr<Conversion>>& conversions;
+    const Conversions& conversions;
     BlockWriter writer;
     Progress progress;
     FailureLog log;
@@ -90,6 +103,8 @@ struct MapRun {
     // it, output is held, as far as a block holds it, so that a column that
     // record lacks is refused with nothing written.
     std::size_t unchecked = 0;
+    // With several jobs, the batches on their way to be written.
+    MapJobs* jobs = nullptr;
 };
 
 // A line longer than the limit, which no value is: passed on as it comes,
@@ -107,9 +122,47 @@ struct MapRun {
     run.log.Failed(input.Where(number), [&] { return TooLongWords(options); });
 }
 
+// Where the conversion of values goes: with one job, straight to the run's
+// output, counts and failure log; with several, into a batch (BatchSink)
+// that the run takes in order later. Either way the same calls in the same
+// order, so that the run writes the same bytes and messages.
+struct RunSink {
+    ValueConverter& Converter(std::size_t index) const { return run.conversions[index]->converter; }
+    void Put(std::string_view text) const { run.writer.Put(text); }
+    void Line(std::string_view text, std::string_view ending) const { run.writer.Line(text, ending); }
+    void Count(Outcome outcome) const { run.Count(outcome); }
+    template <typename Words>
+    void Failed(std::int64_t line, const Words& words) const {
+        run.log.Failed(input.Where(line), words);
+    }
+
+    MapRun& run;
+    const InputReading& input;
+};
+
+// A whole line's value: its text, but for a byte-order mark that starts the
+// input and the ending.
+template <typename Sink>
+void MapLine(const Sink& sink, ValueConverter& converter, std::string_view line, std::string_view ending,
+             std::int64_t number, bool mayHoldNul) {
+    std::string_view value = line;
+    const std::size_t mark = MarkBeforeValue(line, number);
+    value.remove_prefix(mark);
+    const Outcome outcome = converter.Convert(value, true, mayHoldNul);
+    sink.Count(outcome);
+    if (!converter.Rewritten()) {
+        sink.Line(line, ending);
+        if (outcome == Outcome::kFailed) sink.Failed(number, [&] { return converter.Reason(value); });
+        return;
+    }
+    sink.Put(line.substr(0, mark));
+    sink.Line(converter.Moved(), ending);
+}
+
 // Whole lines: each line's text, its ending not part of it, is the value.
 void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
     ValueConverter& converter = run.conversions.front()->converter;
+    const RunSink sink{run, input};
     std::string_view line;
     std::string_view ending;
     // A stop is looked at before the next line is taken, so that every
@@ -127,67 +180,29 @@ void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
             PassLongLine(run, input, options, line, ending);
             continue;
         }
-        std::string_view value = line;
-        const std::size_t mark = MarkBeforeValue(line, number);
-        value.remove_prefix(mark);
-        const Outcome outcome = converter.Convert(value, true, input.reader.HoldsNul());
-        run.Count(outcome);
-        if (!converter.Rewritten()) {
-            run.writer.Line(line, ending);
-            if (outcome == Outcome::kFailed) {
-                run.log.Failed(input.Where(number), [&] { return converter.Reason(value); });
-            }
-            continue;
-        }
-        run.writer.Put(line.substr(0, mark));
-        run.writer.Line(converter.Moved(), ending);
+        MapLine(sink, converter, line, ending, number, input.reader.HoldsNul());
     }
 }
 
-// CSV records: only the chosen fields are values, and only their bytes can
-// change; every other byte (other fields, quotes, the byte-order mark, the
-// endings) is written as it came. A record's outcome is its values': failed
-// when one failed (the others still move), else moved when one moved, else
-// empty when all are, else unchanged. One message tells of all its failures.
-struct ColumnMapper {
-    ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options, bool& pending)
-        : run(run), input(input), columns(options.column.columns), edits(columns.size()), pending(pending) {}
+// A CSV record's chosen values: only their bytes can change; every other
+// byte (other fields, quotes, the byte-order mark, the endings) is written
+// as it came. A record's outcome is its values': failed when one failed
+// (the others still move), else moved when one moved, else empty when all
+// are, else unchanged. One message tells of all its failures.
+template <typename Sink>
+struct RecordValues {
+    RecordValues(const Sink& sink, const std::vector<ColumnSpec>& columns)
+        : sink(sink), columns(columns), edits(columns.size()) {}
 
-    void NoSuchColumn(const CsvRecord& record, const std::string& why) {
-        // Held output is taken back, so that the refused run writes nothing;
-        // once some has gone out, the rest of what was converted follows it.
-        if (run.writer.Emitted()) {
-            run.writer.Flush();
-        } else {
-            run.writer.Discard();
-        }
-        throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
-    }
-    void Header(const CsvRecord& record) {
-        run.writer.Line(record.text, record.ending);
-        run.Checked(pending);
-    }
-    void Record() {
-        ++run.counts.units;
-        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
-    }
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
-        run.Count(Outcome::kFailed);
-        run.writer.Line(record.text, record.ending);
-        run.log.Failed(input.Where(record.firstLine), words);
+        sink.Count(Outcome::kFailed);
+        sink.Line(record.text, record.ending);
+        sink.Failed(record.firstLine, words);
     }
     void Empty(const CsvRecord& record) {
-        run.Count(Outcome::kEmpty);
-        run.writer.Line(record.text, record.ending);
-    }
-    void Cut(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
-    void Pass(std::string_view piece) { run.writer.Piece(piece); }
-    template <typename Words>
-    void TooLong(const CsvRecord& record, const Words& words) {
-        run.Count(Outcome::kFailed);
-        run.log.Failed(input.Where(record.firstLine), words);
-        run.Checked(pending);
+        sink.Count(Outcome::kEmpty);
+        sink.Line(record.text, record.ending);
     }
     void Missing(const CsvRecord& /*record*/, std::size_t index, std::size_t fields) {
         failures.push_back({index, true, fields, {}});
@@ -195,7 +210,7 @@ struct ColumnMapper {
     void Unread(const CsvRecord& /*record*/, std::size_t index) { unread.push_back(index); }
     void Broken(const CsvRecord& /*record*/, std::size_t field) { brokenField = field; }
     void Value(const CsvRecord& /*record*/, std::size_t index, const CsvField& field, std::string_view value) {
-        ValueConverter& converter = run.conversions[index]->converter;
+        ValueConverter& converter = sink.Converter(index);
         const Outcome outcome = converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
             failures.push_back({index, false, 0, std::string(value)});
@@ -209,12 +224,12 @@ struct ColumnMapper {
     }
     void EndRecord(const CsvRecord& record) {
         const bool failed = !failures.empty() || brokenField != 0;
-        run.Count(failed            ? Outcome::kFailed
-                  : moved > 0       ? Outcome::kMoved
-                  : unchanged > 0   ? Outcome::kUnchanged
-                                    : Outcome::kEmpty);
+        sink.Count(failed            ? Outcome::kFailed
+                   : moved > 0       ? Outcome::kMoved
+                   : unchanged > 0   ? Outcome::kUnchanged
+                                     : Outcome::kEmpty);
         if (edited == 0) {
-            run.writer.Line(record.text, record.ending);
+            sink.Line(record.text, record.ending);
         } else {
             // The rewritten fields in the record's order, each in its place.
             std::sort(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(edited),
@@ -227,10 +242,9 @@ struct ColumnMapper {
                 from = edits[i].field.end;
             }
             rewritten.append(record.text.substr(from));
-            run.writer.Line(rewritten, record.ending);
+            sink.Line(rewritten, record.ending);
         }
-        if (failed) run.log.Failed(input.Where(record.firstLine), [&] { return Reasons(); });
-        run.Checked(pending);
+        if (failed) sink.Failed(record.firstLine, [&] { return Reasons(); });
         moved = 0;
         unchanged = 0;
         edited = 0;
@@ -248,7 +262,7 @@ struct ColumnMapper {
             if (columns.size() > 1) text += columns[failure.index].Shown() + ": ";
             text += failure.missing ? "has no " + columns[failure.index].Shown() + " (it has " +
                                           std::to_string(failure.fields) + ")"
-                                    : run.conversions[failure.index]->converter.Reason(failure.value);
+                                    : sink.Converter(failure.index).Reason(failure.value);
         }
         // Text after a closing quote fails the record, whichever fields
         // are chosen, and names the chosen ones it keeps from being read.
@@ -282,8 +296,7 @@ struct ColumnMapper {
         std::string value;  // else the value that failed
     };
 
-    MapRun& run;
-    InputReading& input;
+    Sink sink;
     const std::vector<ColumnSpec>& columns;
     std::vector<Edit> edits;  // one for each column; the first `edited` used
     std::size_t edited = 0;
@@ -293,8 +306,458 @@ struct ColumnMapper {
     std::vector<std::size_t> unread;  // the columns, by index, not read for text after a closing quote
     std::size_t brokenField = 0;      // the field with that text, from 1, or 0
     std::string rewritten;
+};
+
+// CSV records as ReadColumnValues hands them, straight into the run: the
+// values as RecordValues maps them, and around them the header, the records
+// too long to hold, the refusal of a first record without the columns.
+struct ColumnMapper : RecordValues<RunSink> {
+    ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options, bool& pending)
+        : RecordValues<RunSink>(RunSink{run, input}, options.column.columns), run(run), input(input), pending(pending) {}
+
+    void NoSuchColumn(const CsvRecord& record, const std::string& why) {
+        // Held output is taken back, so that the refused run writes nothing;
+        // once some has gone out, the rest of what was converted follows it.
+        if (run.writer.Emitted()) {
+            run.writer.Flush();
+        } else {
+            run.writer.Discard();
+        }
+        throw RunError::Usage(input.Where(record.firstLine) + ": " + why);
+    }
+    void Header(const CsvRecord& record) {
+        run.writer.Line(record.text, record.ending);
+        run.Checked(pending);
+    }
+    void Record() {
+        ++run.counts.units;
+        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
+    }
+    void Cut(const CsvRecord& record) { run.writer.Line(record.text, record.ending); }
+    void Pass(std::string_view piece) { run.writer.Piece(piece); }
+    template <typename Words>
+    void TooLong(const CsvRecord& record, const Words& words) {
+        run.Count(Outcome::kFailed);
+        run.log.Failed(input.Where(record.firstLine), words);
+        run.Checked(pending);
+    }
+    void EndRecord(const CsvRecord& record) {
+        RecordValues<RunSink>::EndRecord(record);
+        run.Checked(pending);
+    }
+
+    MapRun& run;
+    InputReading& input;
     bool& pending;  // this input's first record is still to be seen
 };
+
+// Several jobs: lines and records read on this thread are copied into
+// batches, which workers convert, each with converters of its own, and which
+// this thread then writes in the order read. What cannot be cut into
+// batches (a line or record too long to hold, passed on piece by piece; a
+// header; the first record of an input not checked ahead, which may refuse
+// the run; a line cut short by a failed read) is taken here once every
+// batch before it is written, as one job takes it.
+// On cache lines of its own, as a worker writes it for every unit while
+// this thread writes what lies beside it.
+struct alignas(64) MapBatch {
+    void Clear() {
+        text.clear();
+        lines = 0;
+        records.clear();
+        items.clear();
+        quoteLines.clear();
+        out.clear();
+        outLines.clear();
+        longest = 0;
+        pendingPut = 0;
+        failures.clear();
+        counts = {};
+    }
+    std::size_t Units() const { return static_cast<std::size_t>(lines) + records.size(); }
+
+    // What is read: each line's or record's bytes, its ending with them,
+    // one after another.
+    std::string text;
+    std::int64_t lines = 0;      // whole lines, each ending in a newline but the input's last
+    std::int64_t firstLine = 0;  // the first line's number; the others follow it
+    enum class RecordKind : std::uint8_t { kValues, kOpenQuote, kEmpty };
+    // Small, as every byte of them crosses from one processor's cache to
+    // another's, which costs more than converting them when they are many.
+    struct RecordIn {
+        std::size_t length;
+        std::int64_t firstLine;
+        std::uint32_t items;  // its share of `items`, in order
+        std::uint8_t ending;
+        RecordKind kind;
+    };
+    // A chosen column's value, or why it has none; then the field with text
+    // after its closing quote, if any, as RecordValues takes them.
+    enum class ItemKind : std::uint8_t { kValue, kMissing, kUnread, kBroken };
+    struct Item {
+        std::size_t begin;  // the field's bytes in the record; for kMissing the record's fields, for kBroken the field
+        std::size_t end;
+        std::uint32_t index;
+        ItemKind kind;
+        bool quoted;
+    };
+    std::vector<RecordIn> records;
+    std::vector<Item> items;
+    std::vector<std::int64_t> quoteLines;  // each kOpenQuote record's, in order
+
+    // What converting it gives, to write: each line's bytes, as the run's
+    // writer would have taken them, and the failures, each after its line.
+    std::string out;
+    struct LineOut {
+        std::size_t length;
+        std::uint8_t ending;
+    };
+    std::vector<LineOut> outLines;
+    std::size_t longest = 0;     // of outLines, endings and all
+    std::size_t pendingPut = 0;  // bytes put before the line to come
+    struct FailureOut {
+        std::size_t afterLines;  // of outLines
+        std::size_t afterBytes;  // of out
+        std::int64_t line;
+        std::string words;  // empty when no more are shown
+    };
+    std::vector<FailureOut> failures;
+    MapCounts counts;  // units not among them: those are counted as read
+};
+
+struct BatchSink {
+    ValueConverter& Converter(std::size_t index) const { return converters[index]->converter; }
+    void Put(std::string_view text) const {
+        batch.out.append(text);
+        batch.pendingPut += text.size();
+    }
+    void Line(std::string_view text, std::string_view ending) const {
+        batch.out.append(text);
+        batch.out.append(ending);
+        const std::size_t length = batch.pendingPut + text.size();
+        batch.outLines.push_back({length, static_cast<std::uint8_t>(ending.size())});
+        batch.longest = std::max(batch.longest, length + ending.size());
+        batch.pendingPut = 0;
+    }
+    void Count(Outcome outcome) const { CountOutcome(batch.counts, outcome); }
+    template <typename Words>
+    void Failed(std::int64_t line, const Words& words) const {
+        batch.failures.push_back({batch.outLines.size(), batch.out.size(), line,
+                                  wordsWanted.load(std::memory_order_relaxed) ? words() : std::string()});
+    }
+
+    MapBatch& batch;
+    const Conversions& converters;
+    const std::atomic<bool>& wordsWanted;
+};
+
+class MapJobs {
+public:
+    // `workers` of them, each with conversions of its own that `make`
+    // makes as the run's.
+    MapJobs(MapRun& run, std::size_t workers, std::function<Conversions()> make, const InputOptions& options)
+        : run_(run),
+          columns_(options.column.columns),
+          make_(std::move(make)),
+          converters_(workers),
+          batchBytes_(BatchBytes(options)),
+          batches_(workers, 3 * workers,
+                   [this](MapBatch& batch, std::size_t worker) { Convert(batch, worker); }),
+          current_(batches_.Fresh()) {}
+
+    // The input whose lines come next, which names them in messages.
+    void Begin(const InputReading& input) { input_ = &input; }
+
+    // `count` whole lines, endings and all, the first of them `number`.
+    void AddLines(std::string_view lines, std::int64_t number, std::int64_t count) {
+        MapBatch& batch = *current_;
+        if (batch.lines == 0) batch.firstLine = number;
+        batch.text.append(lines);
+        batch.lines += count;
+        EndUnit();
+    }
+    // The most bytes of lines to take at once into a batch.
+    std::size_t BatchBytes() const { return batchBytes_; }
+    // A record, its values to come with AddItem, unless `kind` says it has none.
+    void AddRecord(const CsvRecord& record, MapBatch::RecordKind kind) {
+        MapBatch& batch = *current_;
+        batch.text.append(record.text);
+        batch.text.append(record.ending);
+        batch.records.push_back(
+            {record.text.size(), record.firstLine, 0, static_cast<std::uint8_t>(record.ending.size()), kind});
+        if (kind == MapBatch::RecordKind::kOpenQuote) batch.quoteLines.push_back(record.quoteLine);
+    }
+    void AddItem(MapBatch::ItemKind kind, std::size_t index, std::size_t begin, std::size_t end = 0,
+                 bool quoted = false) {
+        current_->items.push_back({begin, end, static_cast<std::uint32_t>(index), kind, quoted});
+        ++current_->records.back().items;
+    }
+    // The line or record added is whole: the batch goes to the workers once full.
+    void EndUnit() {
+        if (current_->Units() >= kBatchUnits || current_->text.size() >= batchBytes_) {
+            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](MapBatch& done) { Write(done); });
+        }
+    }
+    // Everything added so far converted and written, in order.
+    void Drain() {
+        if (current_->Units() > 0) {
+            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](MapBatch& done) { Write(done); });
+        }
+        batches_.Drain([this](MapBatch& done) { Write(done); });
+    }
+
+private:
+    // Large enough that handing a batch over costs nothing beside its
+    // conversion, small enough that the batches out, a few for each job,
+    // hold a few MiB.
+    static constexpr std::size_t kBatchBytes = 1 << 17;
+    static constexpr std::size_t kBatchUnits = 1 << 14;
+    // The bytes a batch holds, about: for tests, which cut a small input
+    // into many batches, UFHOST_BATCH_BYTES may make it fewer. A batch of
+    // lines holds none of more than the field limit.
+    static std::size_t BatchBytes(const InputOptions& options) {
+        std::size_t bytes = kBatchBytes;
+        const char* const given = std::getenv("UFHOST_BATCH_BYTES");  // NOLINT(concurrency-mt-unsafe): no thread yet
+        if (given != nullptr) {
+            char* end = nullptr;
+            const unsigned long most = std::strtoul(given, &end, 10);
+            if (*given != '\0' && *end == '\0' && most > 0 && most < bytes) bytes = most;
+        }
+        return std::min(bytes, options.fieldLimit);
+    }
+
+    // On a worker.
+    void Convert(MapBatch& batch, std::size_t worker) {
+        // Made by the worker, and so in memory of its own: a converter is
+        // written for every value, and would slow whatever it shared a
+        // cache line with.
+        if (converters_[worker].empty()) converters_[worker] = make_();
+        const BatchSink sink{batch, converters_[worker], wordsWanted_};
+        const std::string_view text = batch.text;
+        std::size_t at = 0;
+        if (batch.lines > 0) {
+            // Cut as LineReader cuts them; a NUL byte is looked for where
+            // it would fail a value.
+            ValueConverter& converter = sink.Converter(0);
+            std::int64_t number = batch.firstLine;
+            while (at < text.size()) {
+                const std::size_t newline = text.find('\n', at);
+                std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+                const bool carriageReturn = end > at && text[end - 1] == '\r';
+                end -= carriageReturn ? 1 : 0;
+                const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
+                MapLine(sink, converter, text.substr(at, end - at), text.substr(end, next - end), number++, true);
+                at = next;
+            }
+            return;
+        }
+        RecordValues<BatchSink> values(sink, columns_);
+        CsvRecord record;
+        std::string unquoted;
+        std::size_t item = 0;
+        std::size_t quoteLine = 0;
+        for (const MapBatch::RecordIn& in : batch.records) {
+            record.text = text.substr(at, in.length);
+            record.ending = text.substr(at + in.length, in.ending);
+            record.firstLine = in.firstLine;
+            at += in.length + in.ending;
+            switch (in.kind) {
+            case MapBatch::RecordKind::kOpenQuote:
+                values.Failed(record, [&] { return UnterminatedQuoteWords(batch.quoteLines[quoteLine]); });
+                ++quoteLine;
+                break;
+            case MapBatch::RecordKind::kEmpty: values.Empty(record); break;
+            case MapBatch::RecordKind::kValues:
+                for (std::size_t i = 0; i < in.items; ++i) {
+                    const MapBatch::Item& value = batch.items[item++];
+                    switch (value.kind) {
+                    case MapBatch::ItemKind::kValue: {
+                        const CsvField field{value.begin, value.end, value.quoted};
+                        if (field.quoted) CsvValue(record.text, field, unquoted);
+                        values.Value(record, value.index, field,
+                                     field.quoted ? std::string_view(unquoted)
+                                                  : record.text.substr(field.begin, field.end - field.begin));
+                        break;
+                    }
+                    case MapBatch::ItemKind::kMissing: values.Missing(record, value.index, value.begin); break;
+                    case MapBatch::ItemKind::kUnread: values.Unread(record, value.index); break;
+                    case MapBatch::ItemKind::kBroken: values.Broken(record, value.begin); break;
+                    }
+                }
+                values.EndRecord(record);
+                break;
+            }
+        }
+    }
+
+    // On this thread, in order: the batch's lines and failures, as one job
+    // would have written them.
+    void Write(MapBatch& batch) {
+        const std::string_view out = batch.out;
+        std::size_t at = 0;
+        if (run_.writer.LineByLine() || batch.longest > BlockWriter::kLongestInLines) {
+            std::size_t failure = 0;
+            for (std::size_t i = 0; i < batch.outLines.size(); ++i) {
+                const MapBatch::LineOut& line = batch.outLines[i];
+                run_.writer.Line(out.substr(at, line.length), out.substr(at + line.length, line.ending));
+                at += line.length + line.ending;
+                for (; failure < batch.failures.size() && batch.failures[failure].afterLines == i + 1; ++failure) {
+                    const MapBatch::FailureOut& failed = batch.failures[failure];
+                    run_.log.Failed(input_->Where(failed.line), [&] { return failed.words; });
+                }
+            }
+        } else {
+            // The lines between failures at once.
+            for (const MapBatch::FailureOut& failed : batch.failures) {
+                run_.writer.Lines(out.substr(at, failed.afterBytes - at));
+                at = failed.afterBytes;
+                run_.log.Failed(input_->Where(failed.line), [&] { return failed.words; });
+            }
+            run_.writer.Lines(out.substr(at));
+        }
+        run_.counts.moved += batch.counts.moved;
+        run_.counts.unchanged += batch.counts.unchanged;
+        run_.counts.empty += batch.counts.empty;
+        run_.counts.failed += batch.counts.failed;
+        // No failure after these is shown: the workers need not word them.
+        if (run_.log.AllShown()) wordsWanted_.store(false, std::memory_order_relaxed);
+    }
+
+    MapRun& run_;
+    const std::vector<ColumnSpec>& columns_;
+    const std::function<Conversions()> make_;
+    std::vector<Conversions> converters_;  // each worker's, its own to touch
+    const std::size_t batchBytes_;
+    std::atomic<bool> wordsWanted_{true};
+    const InputReading* input_ = nullptr;
+    // Last but one: its workers end before what they use goes.
+    OrderedBatches<MapBatch> batches_;
+    std::unique_ptr<MapBatch> current_;
+};
+
+// Whole lines, with several jobs.
+void MapLinesInBatches(MapRun& run, InputReading& input, const InputOptions& options) {
+    MapJobs& jobs = *run.jobs;
+    std::string_view line;
+    std::string_view ending;
+    std::int64_t count = 0;
+    while (StopRequested() == 0) {
+        // The whole lines at hand at once; one by one what Next reads on.
+        if (input.reader.TakeLines(jobs.BatchBytes(), line, count)) {
+            run.counts.units += count;
+            run.progress.Tick(run.counts.units, run.bytesBefore + input.Position());
+            jobs.AddLines(line, input.reader.LinesTaken() - count + 1, count);
+            continue;
+        }
+        if (!input.reader.Next(line, ending)) break;
+        if (input.reader.LastLineCut()) {
+            jobs.Drain();
+            run.writer.Line(line, ending);
+            break;
+        }
+        ++run.counts.units;
+        const std::int64_t number = input.reader.LinesTaken();
+        run.progress.Update(run.counts.units, [&] { return run.bytesBefore + input.Position(); });
+        if (input.reader.Long(line)) [[unlikely]] {
+            jobs.Drain();
+            PassLongLine(run, input, options, line, ending);
+            continue;
+        }
+        // The line and its ending lie one after the other in the reader's buffer.
+        jobs.AddLines(std::string_view(line.data(), line.size() + ending.size()), number, 1);
+    }
+}
+
+// CSV records, with several jobs, as ReadColumnValues hands them: into
+// batches, but for what ColumnMapper takes here, in its turn.
+struct ColumnBatcher {
+    void NoSuchColumn(const CsvRecord& record, const std::string& why) {
+        jobs.Drain();
+        direct.NoSuchColumn(record, why);
+    }
+    void Header(const CsvRecord& record) {
+        jobs.Drain();
+        direct.Header(record);
+    }
+    void Record() {
+        direct.Record();
+        alone = direct.pending;
+        if (alone) jobs.Drain();
+    }
+    template <typename Words>
+    void Failed(const CsvRecord& record, const Words& words) {
+        if (alone) return direct.Failed(record, words);
+        jobs.AddRecord(record, MapBatch::RecordKind::kOpenQuote);
+        jobs.EndUnit();
+    }
+    void Empty(const CsvRecord& record) {
+        if (alone) return direct.Empty(record);
+        jobs.AddRecord(record, MapBatch::RecordKind::kEmpty);
+        jobs.EndUnit();
+    }
+    void Cut(const CsvRecord& record) {
+        jobs.Drain();
+        direct.Cut(record);
+    }
+    void Pass(std::string_view piece) {
+        jobs.Drain();
+        direct.Pass(piece);
+    }
+    template <typename Words>
+    void TooLong(const CsvRecord& record, const Words& words) {
+        direct.TooLong(record, words);
+    }
+    void Missing(const CsvRecord& record, std::size_t index, std::size_t fields) {
+        if (alone) return direct.Missing(record, index, fields);
+        Open(record);
+        jobs.AddItem(MapBatch::ItemKind::kMissing, index, fields);
+    }
+    void Unread(const CsvRecord& record, std::size_t index) {
+        if (alone) return direct.Unread(record, index);
+        Open(record);
+        jobs.AddItem(MapBatch::ItemKind::kUnread, index, 0);
+    }
+    void Broken(const CsvRecord& record, std::size_t field) {
+        if (alone) return direct.Broken(record, field);
+        Open(record);
+        jobs.AddItem(MapBatch::ItemKind::kBroken, 0, field);
+    }
+    void Value(const CsvRecord& record, std::size_t index, const CsvField& field, std::string_view value) {
+        if (alone) return direct.Value(record, index, field, value);
+        Open(record);
+        jobs.AddItem(MapBatch::ItemKind::kValue, index, field.begin, field.end, field.quoted);
+    }
+    void EndRecord(const CsvRecord& record) {
+        if (alone) return direct.EndRecord(record);
+        Open(record);
+        open = false;
+        jobs.EndUnit();
+    }
+
+    void Open(const CsvRecord& record) {
+        if (open) return;
+        jobs.AddRecord(record, MapBatch::RecordKind::kValues);
+        open = true;
+    }
+
+    MapJobs& jobs;
+    ColumnMapper& direct;
+    bool alone = false;  // the record is taken here
+    bool open = false;   // the batch's last record is still to end
+};
+
+// Runs `read()`, which fills the jobs' batches, and writes every batch out
+// once it has read all it will, or runs out of memory.
+template <typename Read>
+void ReadInBatches(MapJobs& jobs, Read read) {
+    try {
+        read();
+    } catch (const std::bad_alloc&) {
+        jobs.Drain();
+        throw;
+    }
+    jobs.Drain();
+}
 
 // `checkedAhead`: the input's first record was checked before the run
 // (CheckFirstRecord), or there are no columns to check.
@@ -304,6 +767,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
     // A reader of our output waits for it while we wait for input: hand
     // over what is done first, unless it is held.
     InputReading input(file, text, options.fieldLimit, [&run, &text](const LineReader& reader) {
+        if (run.jobs != nullptr) run.jobs->Drain();
         if (run.writer.Pending() && !run.writer.Held()) run.writer.Flush();
         run.progress.Tick(run.counts.units, run.bytesBefore + text.InputBytes(reader.Consumed()));
     });
@@ -313,7 +777,16 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
             if (options.column.Chosen()) {
                 CsvReader csv(input.reader, delimiter, options.fieldLimit);
                 ColumnMapper mapper(run, input, options, pending);
-                ReadColumnValues(csv, options, mapper);
+                if (run.jobs != nullptr) {
+                    run.jobs->Begin(input);
+                    ColumnBatcher batcher{*run.jobs, mapper};
+                    ReadInBatches(*run.jobs, [&] { ReadColumnValues(csv, options, batcher); });
+                } else {
+                    ReadColumnValues(csv, options, mapper);
+                }
+            } else if (run.jobs != nullptr) {
+                run.jobs->Begin(input);
+                ReadInBatches(*run.jobs, [&] { MapLinesInBatches(run, input, options); });
             } else {
                 MapLines(run, input, options);
             }
@@ -329,6 +802,15 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
     run.bytesBefore += input.Position();
     run.Checked(pending);
     return read;
+}
+
+// With several jobs, the workers, each with conversions of its own, made as
+// `make` makes the run's; none with one job.
+std::unique_ptr<MapJobs> StartJobs(MapRun& run, const InputOptions& options, const std::function<Conversions()>& make) {
+    if (options.jobs <= 1) return nullptr;
+    auto jobs = std::make_unique<MapJobs>(run, options.jobs, make, options);
+    run.jobs = jobs.get();
+    return jobs;
 }
 
 // A Number as map takes it: refused when it is none, or when it reads as a
@@ -378,8 +860,8 @@ void CheckInPlace(const MapOptions& options) {
 // fail is still rewritten; one that cannot be opened, read or written is
 // left as it was, and the run goes on to the next. A stop ends the run
 // there, the file being read left as it was.
-int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, const MapOptions& options, char delimiter,
-               std::FILE* errors) {
+int MapInPlace(const Conversions& conversions, const std::function<Conversions()>& make, const MapOptions& options,
+               char delimiter, std::FILE* errors) {
     const char* const units = options.column.Chosen() ? "records" : "lines";
     int status = kExitSuccess;
     for (const std::string& name : options.files) {
@@ -397,6 +879,7 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
             const InputFile& input = *opened.front();
             OutputFile file(name);
             MapRun run(conversions, options, ShownName(name), input.Size(), file.Stream(), errors);
+            const auto jobs = StartJobs(run, options, make);
             // Written back in the file's own encoding.
             run.writer.EncodeAs(texts->Output());
             const InputRead read = MapOneInput(run, input, texts->Next(), options, delimiter);
@@ -502,21 +985,26 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     }
     const double number = MapNumber(options.number, "", options.numberAsGiven);
     const char delimiter = CheckInputOptions(options);
-    // Each column's format and Number, checked before anything is read.
-    std::vector<std::unique_ptr<Conversion>> conversions;
-    if (!options.column.Chosen()) {
-        conversions.push_back(std::make_unique<Conversion>(session, function, number, format));
-    }
-    for (const ColumnSpec& column : options.column.columns) {
-        const double own = column.numberText.empty()
-                               ? number
-                               : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven);
-        conversions.push_back(std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format)));
-    }
+    // Each column's format and Number, checked before anything is read;
+    // with several jobs, each has a set of its own.
+    const auto make = [&] {
+        Conversions conversions;
+        if (!options.column.Chosen()) {
+            conversions.push_back(std::make_unique<Conversion>(session, function, number, format));
+        }
+        for (const ColumnSpec& column : options.column.columns) {
+            const double own = column.numberText.empty()
+                                   ? number
+                                   : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven);
+            conversions.push_back(std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format)));
+        }
+        return conversions;
+    };
+    const Conversions conversions = make();
     if (options.dryRun) return MapDryRun(function, number, options, format, delimiter, output, errors);
     if (options.inPlace) {
         CheckInPlace(options);
-        return MapInPlace(conversions, options, delimiter, errors);
+        return MapInPlace(conversions, make, options, delimiter, errors);
     }
     // Every input is opened before anything is written; the output file is
     // checked, and its new file made, before anything is read ("-o -" is
@@ -534,6 +1022,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     InputTexts texts(inputs, true);
     MapRun run(conversions, options, file ? ShownName(options.output) : "<stdout>", TotalSize(inputs),
                file ? file->Stream() : output, errors);
+    const auto jobs = StartJobs(run, options, make);
     run.writer.EncodeAs(texts.Output());
     run.unchecked = static_cast<std::size_t>(std::count(checkedAhead.begin(), checkedAhead.end(), false));
     run.writer.Hold(run.unchecked > 0);

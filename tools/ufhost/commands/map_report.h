@@ -24,6 +24,9 @@ public:
         if (mostShown_ == 0 || failed_ <= mostShown_) progress_.Message(where + ": " + words());
     }
 
+    // Whether no failure after these is shown.
+    bool AllShown() const { return mostShown_ != 0 && failed_ >= mostShown_; }
+
     // The total, whenever a value failed, --quiet or not, so that a run's
     // failures can be counted from its messages alone: "999,900 more lines
     // failed (1,000,000 of 1,000,000)" when some were not shown, "1 line

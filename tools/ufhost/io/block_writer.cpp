@@ -1,5 +1,6 @@
 #include "tools/ufhost/io/block_writer.h"
 
+#include <cstring>
 #include <utility>
 
 #include "tools/ufhost/io/output.h"
@@ -31,6 +32,28 @@ void BlockWriter::Emit(std::string_view text) {
         EncodeUtf16(text.substr(0, cut), bigEndian, encoded_);
         Write(stream_, encoded_, name_);
         text.remove_prefix(cut);
+    }
+}
+
+void BlockWriter::Lines(std::string_view lines) {
+    static_assert(kLongestInLines <= kBlock, "a line that fills the block leaves room for the next");
+    while (!lines.empty()) {
+        const std::size_t room = kBlock > used_ ? kBlock - used_ : 0;
+        if (lines.size() < room) {
+            std::memcpy(buffer_.data() + used_, lines.data(), lines.size());
+            used_ += lines.size();
+            return;
+        }
+        // The first line to end at or past the block's end; the last line
+        // may have no newline, and ends with the text.
+        const std::size_t from = room == 0 ? 0 : room - 1;
+        const void* const newline = std::memchr(lines.data() + from, '\n', lines.size() - from);
+        const std::size_t take =
+            newline == nullptr ? lines.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - lines.data()) + 1;
+        std::memcpy(buffer_.data() + used_, lines.data(), take);
+        used_ += take;
+        Flush();
+        lines.remove_prefix(take);
     }
 }
 

@@ -62,6 +62,14 @@ public:
         used_ += piece.size();
     }
 
+    // Whole lines, endings and all, as many as Line would take one by one,
+    // none longer than kLongestInLines, and written out where Line would
+    // have written them: after the first line that fills the block. Not
+    // while each line goes out on its own (LineByLine).
+    void Lines(std::string_view lines);
+    static constexpr std::size_t kLongestInLines = 1 << 19;
+    bool LineByLine() const { return eachLine_ && !held_; }
+
     // A piece of a line too long to hold, passed on as it came: written
     // out whenever the block is full, so that no more than a block is held.
     void Piece(std::string_view piece) {

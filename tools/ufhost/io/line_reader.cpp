@@ -1,7 +1,9 @@
 #include "tools/ufhost/io/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -43,6 +45,35 @@ bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& endin
     text = std::string_view(data_.get() + at_, length);
     ending = std::string_view(data_.get() + at_ + length, carriageReturn ? 1 : 0);
     MoveToNextLine(size_);
+    return true;
+}
+
+bool LineReader::TakeLines(std::size_t most, std::string_view& lines, std::int64_t& count) {
+    const std::size_t span = std::min({size_ - at_, most, limit_ >= most ? most : limit_ + 1});
+    const char* const start = data_.get() + at_;
+    std::size_t length = span;
+    while (length > 0 && start[length - 1] != '\n') --length;
+    if (length == 0) return false;
+    // Newlines counted eight bytes at a time: the high bit of each byte
+    // that is one, and of no other.
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    constexpr std::uint64_t kNewlines = 0x0101010101010101 * '\n';
+    std::int64_t found = 0;
+    std::size_t at = 0;
+    for (; length - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, start + at, sizeof word);
+        word ^= kNewlines;
+        found += std::popcount(~(((word & kLows) + kLows) | word | kLows));
+    }
+    for (; at < length; ++at) found += start[at] == '\n' ? 1 : 0;
+    lines = std::string_view(start, length);
+    count = found;
+    consumed_ += static_cast<std::int64_t>(length);
+    at_ += length;
+    searchFrom_ = at_;
+    pendingNul_ = false;
+    linesTaken_ += found;
     return true;
 }
 

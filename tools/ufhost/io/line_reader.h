@@ -61,6 +61,13 @@ public:
     // Takes what is left of a Long() line, unseen.
     void SkipPieces();
 
+    // The whole lines already read and not yet taken, at once, as one
+    // view: from the next line to the last newline within `most` bytes, and
+    // within the limit plus one, so that not one is Long(); `count` of
+    // them. False when not one whole line is at hand: Next then reads on.
+    // HoldsNul() is not told of them. The view holds until the next call.
+    bool TakeLines(std::size_t most, std::string_view& lines, std::int64_t& count);
+
     std::int64_t Consumed() const { return consumed_; }
     // The lines Next has given.
     std::int64_t LinesTaken() const { return linesTaken_; }

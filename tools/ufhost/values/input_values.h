@@ -36,6 +36,7 @@ struct InputOptions {
     bool delimiterGiven = false;
     bool header = false;             // each input's first CSV record is a header, no values in it
     std::size_t fieldLimit = CsvReader::kDefaultFieldLimit;  // the most bytes of a line or a field held
+    unsigned jobs = 1;  // threads that convert or count values; 1: the reading thread does it all
 };
 
 // Every input, opened before anything is read or written: RunError::Usage for
@@ -47,6 +48,11 @@ std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
 // Why a line or a record longer than the limit holds no value.
 inline std::string TooLongWords(const InputOptions& options) {
     return "longer than " + std::to_string(options.fieldLimit) + " bytes";
+}
+
+// Why a record whose quote from `line` never closes holds no value.
+inline std::string UnterminatedQuoteWords(std::int64_t line) {
+    return "unterminated quote from line " + std::to_string(line);
 }
 
 // How many bytes of a line's start are no part of its value: a UTF-8
@@ -131,7 +137,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
         }
         handler.Record();
         if (record.fault == CsvRecord::Fault::kUnterminatedQuote) {
-            handler.Failed(record, [&] { return "unterminated quote from line " + std::to_string(record.quoteLine); });
+            handler.Failed(record, [&] { return UnterminatedQuoteWords(record.quoteLine); });
             continue;
         }
         if (blank) {
