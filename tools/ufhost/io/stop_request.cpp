@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace ombrel::ufhost {
 
@@ -11,6 +12,11 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
+
+std::string& Note() {
+    static std::string note;
+    return note;
+}
 
 }  // namespace
 
@@ -32,6 +38,9 @@ void CatchStopSignals() {
 }
 
 int StopRequested() { return stopSignal; }
+
+void SetStopNote(std::string note) { Note() = std::move(note); }
+const std::string& StopNote() { return Note(); }
 
 void EndByStopSignal() {
     const int signal = stopSignal;
