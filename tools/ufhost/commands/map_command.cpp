@@ -422,7 +422,11 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
             texts.reset();
             // Closed before it is replaced where the system asks that
             // (Windows); elsewhere kept open, and so locked, until the new
-            // file is in its place.
+            // file is in its place. On Windows a second run may so take the
+            // lock in the moment before the move, and read the old file:
+            // then the move fails while that run holds the file open, or
+            // that run finds the file changed when it would replace it.
+            // Either is told, and neither loses what the other wrote.
             if (!kOpenFileCanBeReplaced) opened.clear();
             file.Commit(options.backupSuffix.empty() ? "" : path + options.backupSuffix);
             opened.clear();
