@@ -309,6 +309,9 @@ bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
     }
     struct stat status {};
     if (copied && fstat(in, &status) == 0) static_cast<void>(fchmod(out, status.st_mode & 07777));
+    // On the disk before the file it keeps is replaced, as a second name
+    // is once the folder is synced.
+    if (copied && fsync(out) != 0) copied = false;
     const int error = errno;
     if (out >= 0 && close(out) != 0) copied = false;
     if (in >= 0) static_cast<void>(close(in));
