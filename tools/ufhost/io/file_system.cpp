@@ -98,8 +98,14 @@ bool GiveWhatTargetHas(const std::string& target, int /*descriptor*/, const std:
 }
 
 bool IsSymbolicLink(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // Of the reparse points only the links: a file that the cloud keeps,
+    // or one deduplicated, is a reparse point too, and no link.
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(WideText(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    static_cast<void>(FindClose(search));
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 bool SameFileName(const std::string& first, const std::string& second) {

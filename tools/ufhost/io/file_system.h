@@ -82,8 +82,8 @@ inline constexpr bool kOpenFileCanBeReplaced = true;
 // it cannot give.
 bool GiveWhatTargetHas(const std::string& target, int descriptor, const std::string& newFile, std::string& why);
 
-// Whether the name `path` is itself a symbolic link (on Windows, a reparse
-// point: a symbolic link or a junction), whatever it names.
+// Whether the name `path` is itself a symbolic link (on Windows a symbolic
+// link or a junction), whatever it names.
 bool IsSymbolicLink(const std::string& path);
 
 // Whether two names name one file: the same identity where both name a
