@@ -523,13 +523,17 @@ int MapInPlace(const std::vector<std::unique_ptr<Conversion>>& conversions, cons
 // map --dry-run: for each input and each column, what the run would do,
 // as scan tells it for the column's Number; nothing is written. It ends
 // with the status the run would end with: what the run refuses before it
-// reads (--in-place's command line) it refuses alike; an input that the run
-// would refuse (one that cannot be opened, of another encoding than the
-// output's, without a column) is told in its turn, and the others are still
-// read, as --in-place goes on to the next file.
+// reads (--in-place's command line, an -o that names no regular file) it
+// refuses alike; an input that the run would refuse (one that cannot be
+// opened, of another encoding than the output's, without a column) is told
+// in its turn, and the others are still read, as --in-place goes on to the
+// next file.
 int MapDryRun(const CatalogueFunction& function, double number, const MapOptions& options,
               const DateFormats& format, char delimiter, std::FILE* output, std::FILE* errors) {
     if (options.inPlace) CheckInPlace(options);
+    // An output that the run would refuse before it reads: the dry run
+    // makes no new file, so what only making one would tell stays untold.
+    if (!options.output.empty() && options.output != "-") static_cast<void>(ReplaceableTarget(options.output));
     const Today today = TodayOption(options.today);
     const auto effect = [&](double columnNumber) {
         return MoveEffect{CutoffYear(columnNumber), today.year, today.month, today.day};

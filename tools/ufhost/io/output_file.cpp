@@ -46,20 +46,21 @@ std::string TemporaryName(const std::string& target, int process, int attempt) {
     return target.substr(0, keep) + suffix;
 }
 
-namespace {
-
-}  // namespace
-
-OutputFile::OutputFile(const std::string& target) : target_(target) {
+std::string ReplaceableTarget(const std::string& target) {
     const std::string shown = ShownName(target);
     // A link is followed, so that the file it names is replaced (or made,
     // when it names none yet) and the link stays.
-    target_ = FollowLinks(target);
-    if (target_.empty()) throw RunError::Usage(shown + ": cannot write: " + SystemReason(errno));
+    std::string followed = FollowLinks(target);
+    if (followed.empty()) throw RunError::Usage(shown + ": cannot write: " + SystemReason(errno));
     // Only a regular file is replaced: a folder, a device or a pipe is
     // refused before anything is read.
-    const std::string why = WhyNotReplaceable(target_);
+    const std::string why = WhyNotReplaceable(followed);
     if (!why.empty()) throw RunError::Usage(shown + ": cannot write: " + why);
+    return followed;
+}
+
+OutputFile::OutputFile(const std::string& target) : target_(ReplaceableTarget(target)) {
+    const std::string shown = ShownName(target);
     // Beside the target, so that the rename stays on one file system.
     for (int attempt = 0; attempt < 100 && stream_ == nullptr; ++attempt) {
         temporary_ = TemporaryName(target_, ProcessId(), attempt);

@@ -21,6 +21,11 @@ inline constexpr const char* kLeftAsItWas = ": left as it was";
 // leaves this file beside its target, never in its place.
 std::string TemporaryName(const std::string& target, int process, int attempt);
 
+// The file that -o TARGET replaces, TARGET's links followed. Throws
+// RunError::Usage "TARGET: cannot write: REASON" for a loop of links, and
+// for what is no regular file (a folder, a device, a pipe).
+std::string ReplaceableTarget(const std::string& target);
+
 class OutputFile {
 public:
     // Throws RunError::Usage "FILE: cannot write: REASON" when the new file
