@@ -1,0 +1,62 @@
+#include "tools/ufhost/values/date_directives.h"
+
+#include <vector>
+
+namespace ombrel::ufhost {
+
+namespace {
+
+// "A, B and C" or "A, B or C" of the items.
+std::string Listed(const std::vector<std::string>& items, const char* last) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? last : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+std::string Directive(char letter) { return std::string(1, '%') + letter; }
+
+}  // namespace
+
+const DateDirective* FindDateDirective(char letter) {
+    for (const DateDirective& directive : kDateDirectives) {
+        if (directive.letter == letter) return &directive;
+    }
+    return nullptr;
+}
+
+std::string DateDirectivesListed() {
+    std::vector<std::string> letters;
+    for (const DateDirective& directive : kDateDirectives) letters.push_back(Directive(directive.letter));
+    return Listed(letters, " and ");
+}
+
+std::string DateDirectivesHelp() {
+    std::vector<std::string> items;
+    std::string pending;  // the letters listed with the next row's words
+    for (const DateDirective& directive : kDateDirectives) {
+        switch (directive.listed) {
+        case DirectiveListed::kInPrevious: break;
+        case DirectiveListed::kWithNext: pending += Directive(directive.letter) + ", "; break;
+        case DirectiveListed::kAlone:
+            items.push_back(pending + Directive(directive.letter) + " " + directive.help);
+            pending.clear();
+            break;
+        }
+    }
+    std::string help;
+    for (const std::string& item : items) help += (help.empty() ? "" : "; ") + item;
+    return help;
+}
+
+std::string DateDirectivesFor(DatePart part) {
+    std::vector<std::string> letters;
+    for (const DateDirective& directive : kDateDirectives) {
+        if (directive.part == part) letters.push_back(Directive(directive.letter));
+    }
+    return Listed(letters, " or ");
+}
+
+}  // namespace ombrel::ufhost
