@@ -124,6 +124,16 @@ inline constexpr DateDirective kDateDirectives[] = {
      DirectiveListed::kAlone, "a percent sign"},
 };
 
+// The row of a field, for what a reader knows of it when it is compiled: a
+// field's digits are then constants, and its loops unrolled. Only in
+// constant expressions: a field without a row fails the build there.
+consteval const DateDirective& DirectiveOf(DateField field) {
+    for (const DateDirective& directive : kDateDirectives) {
+        if (directive.field == field && field != DateField::kLiteral) return directive;
+    }
+    throw "a field without a row of kDateDirectives";
+}
+
 // The row of a directive's letter, or null.
 const DateDirective* FindDateDirective(char letter);
 

@@ -59,7 +59,8 @@ long TakeName(std::string_view text, std::size_t& at, const char* const* names, 
 
 // One to `most` digits, exactly `most` when `exact`, and no digit after
 // them unless `exact`; their value, with `at` moved past them, or -1.
-long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool exact) {
+// Inline at each of its calls: it is most of the step reader's work.
+[[gnu::always_inline]] inline long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool exact) {
     const std::size_t start = at;
     long value = 0;
     while (at < text.size() && IsDigit(text[at]) && at - start < most) {
@@ -70,6 +71,21 @@ long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool e
     if (length == 0 || (exact && length != most)) return -1;
     if (!exact && at < text.size() && IsDigit(text[at])) return -1;
     return value;
+}
+
+// The digits of a field of `row`, at its full width or not, as TakeDigits
+// takes them.
+// The digits are constants to the compiler, which then unrolls the loop.
+template <DateField kField>
+[[gnu::always_inline]] inline long TakeField(std::string_view text, std::size_t& at, bool fullWidth) {
+    constexpr const DateDirective& row = DirectiveOf(kField);
+    return TakeDigits(text, at, fullWidth ? row.fullWidthDigits : row.mostDigits, fullWidth);
+}
+
+// Whether two fields read their digits alike.
+consteval bool SameDigits(DateField one, DateField other) {
+    return DirectiveOf(one).mostDigits == DirectiveOf(other).mostDigits &&
+           DirectiveOf(one).fullWidthDigits == DirectiveOf(other).fullWidthDigits;
 }
 
 // A zone offset of hours and minutes as hhmm, "-05:30" for -530.
@@ -128,7 +144,7 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
     int seen[std::size(kDateDirectives)] = {};
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') {
-            steps.push_back({DateField::kLiteral, pattern[i], false, false, 0, 0});
+            steps.push_back({DateField::kLiteral, pattern[i], false, false, 0});
             continue;
         }
         if (++i == pattern.size()) {
@@ -142,14 +158,14 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
         }
         const auto row = static_cast<std::uint8_t>(directive - kDateDirectives);
         if (directive->field == DateField::kLiteral) {
-            steps.push_back({DateField::kLiteral, directive->letter, false, false, 0, row});
+            steps.push_back({DateField::kLiteral, directive->letter, false, false, row});
             continue;
         }
         if (++seen[row] == 2) {
             why = std::string("a date format holds %") + pattern[i] + " once, not twice" + quoted;
             return std::nullopt;
         }
-        steps.push_back({directive->field, 0, false, false, directive->mostDigits, row});
+        steps.push_back({directive->field, 0, false, false, row});
     }
     const auto has = [&seen](std::size_t row) { return seen[row] > 0; };
     // How many directives of a part the format holds, or the table has.
@@ -203,7 +219,6 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
             return std::nullopt;
         }
         step.fullWidth = digitsFollow && StartsWithDigits(directive);
-        if (step.fullWidth) step.mostDigits = directive.fullWidthDigits;
         // A fraction is ".250" or ",250", unless the format itself puts a
         // "." or "," there, which is then a literal.
         step.fraction = step.field == DateField::kSecond && !step.fullWidth &&
@@ -248,7 +263,7 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
             const bool negative = at < text.size() && text[at] == '-';
             at += negative ? 1 : 0;
             const std::size_t start = at;
-            value = TakeDigits(text, at, step.mostDigits, step.fullWidth);
+            value = TakeField<DateField::kYear>(text, at, step.fullWidth);
             // Five digits only for the years beyond 9999, never "01960".
             if (value < 0 || (at - start == 5 && text[start] == '0')) return false;
             fields.parts.year = negative ? -value : value;
@@ -258,7 +273,7 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
         }
         case DateField::kShortYear: {
             const std::size_t start = at;
-            value = TakeDigits(text, at, step.mostDigits, step.fullWidth);
+            value = TakeField<DateField::kShortYear>(text, at, step.fullWidth);
             // Two digits, 19yy, or four, the year as ufhost writes it back.
             if (value < 0 || (at - start != 2 && at - start != 4)) return false;
             fields.twoDigitYear = at - start == 2;
@@ -303,6 +318,7 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
             fields.zoneHhmm = (negative ? -1 : 1) * (hours * 100 + minutes);
             continue;
         }
+        // Read alike, as their rows say.
         case DateField::kMonth:
         case DateField::kDay:
         case DateField::kHour:
@@ -310,7 +326,11 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
         case DateField::kMinute:
         case DateField::kSecond: break;
         }
-        value = TakeDigits(text, at, step.mostDigits, step.fullWidth);
+        static_assert(SameDigits(DateField::kMonth, DateField::kDay) && SameDigits(DateField::kMonth, DateField::kHour) &&
+                      SameDigits(DateField::kMonth, DateField::kHour12) &&
+                      SameDigits(DateField::kMonth, DateField::kMinute) &&
+                      SameDigits(DateField::kMonth, DateField::kSecond));
+        value = TakeField<DateField::kMonth>(text, at, step.fullWidth);
         if (value < 0) return false;
         switch (step.field) {
         case DateField::kMonth: fields.parts.month = value; break;
@@ -349,39 +369,41 @@ bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts, bool& two
     std::size_t at = 0;
     const std::size_t size = text.size();
     for (const Step& step : steps_) {
-        if (step.field == DateField::kLiteral) {
+        switch (step.field) {
+        case DateField::kLiteral:
             if (at >= size || text[at] != step.literal) return false;
             ++at;
-            continue;
-        }
-        const bool year = step.field == DateField::kYear;
-        const bool negative = year && at < size && text[at] == '-';
-        at += negative ? 1 : 0;
-        const std::size_t start = at;
-        const std::size_t most = step.mostDigits;
-        long value = 0;  // at most 99999
-        while (at < size && at - start < most && IsDigit(text[at])) value = value * 10 + (text[at++] - '0');
-        const std::size_t length = at - start;
-        const bool exact = step.fullWidth;
-        if (length == 0 || (exact && length != most) || (!exact && at < size && IsDigit(text[at]))) return false;
-        switch (step.field) {
-        case DateField::kYear:
-            if (length == 5 && text[start] == '0') return false;
+            break;
+        case DateField::kYear: {
+            const bool negative = at < size && text[at] == '-';
+            at += negative ? 1 : 0;
+            const std::size_t start = at;
+            const long value = TakeField<DateField::kYear>(text, at, step.fullWidth);
+            if (value < 0 || (at - start == 5 && text[start] == '0')) return false;
             parts.year = negative ? -value : value;
             parts.yearBegin = start;
             parts.yearEnd = at;
             break;
-        case DateField::kShortYear:
-            if (length != 2 && length != 4) return false;
-            twoDigitYear = length == 2;
+        }
+        case DateField::kShortYear: {
+            const std::size_t start = at;
+            const long value = TakeField<DateField::kShortYear>(text, at, step.fullWidth);
+            if (value < 0 || (at - start != 2 && at - start != 4)) return false;
+            twoDigitYear = at - start == 2;
             parts.year = twoDigitYear ? 1900 + value : value;
             parts.yearBegin = start;
             parts.yearEnd = at;
             break;
-        case DateField::kMonth: parts.month = value; break;
-        case DateField::kDay: parts.day = value; break;
+        }
+        case DateField::kMonth:
+            parts.month = TakeField<DateField::kMonth>(text, at, step.fullWidth);
+            if (parts.month < 0) return false;
+            break;
+        case DateField::kDay:
+            parts.day = TakeField<DateField::kDay>(text, at, step.fullWidth);
+            if (parts.day < 0) return false;
+            break;
         // Not in a numeric format: ReadStepByStep reads them.
-        case DateField::kLiteral:
         case DateField::kMonthAbbreviated:
         case DateField::kMonthName:
         case DateField::kWeekdayAbbreviated:

@@ -183,9 +183,8 @@ private:
         DateField field;
         char literal;
         bool fullWidth;           // another field of digits follows at once
-        bool fraction;            // %S, which may carry a fraction here
-        std::uint8_t mostDigits;  // the directive's, at its full width where it is read so
-        std::uint8_t directive;   // its row of kDateDirectives
+        bool fraction;           // %S, which may carry a fraction here
+        std::uint8_t directive;  // its row of kDateDirectives
     };
     // Everything a text of the shape holds, before it is checked.
     struct Fields {
