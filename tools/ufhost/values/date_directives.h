@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -124,10 +125,53 @@ inline constexpr DateDirective kDateDirectives[] = {
      DirectiveListed::kAlone, "a percent sign"},
 };
 
+namespace date_directives_detail {
+// What the readers and the help count on of the rows: each letter and each
+// field (but kLiteral, which %% shares with the text around directives) in
+// one row; a row listed with the next of the same part, as "%b, %B month
+// name"; a row named only in the words of the row before named there; and a
+// needed directive in the table.
+consteval bool WellFormed() {
+    constexpr std::size_t kRows = std::size(kDateDirectives);
+    for (std::size_t i = 0; i < kRows; ++i) {
+        const DateDirective& row = kDateDirectives[i];
+        for (std::size_t k = i + 1; k < kRows; ++k) {
+            const DateDirective& other = kDateDirectives[k];
+            if (other.letter == row.letter || (other.field == row.field && row.field != DateField::kLiteral)) {
+                return false;
+            }
+        }
+        const char directive[] = {'%', row.letter};
+        const std::string_view named(directive, 2);
+        switch (row.listed) {
+        case DirectiveListed::kAlone:
+            if (row.help == nullptr) return false;
+            break;
+        case DirectiveListed::kWithNext:
+            if (i + 1 == kRows || kDateDirectives[i + 1].part != row.part) return false;
+            break;
+        case DirectiveListed::kInPrevious:
+            if (i == 0 || kDateDirectives[i - 1].help == nullptr ||
+                std::string_view(kDateDirectives[i - 1].help).find(named) == std::string_view::npos) {
+                return false;
+            }
+            break;
+        }
+        if (row.needs != 0) {
+            bool found = false;
+            for (const DateDirective& other : kDateDirectives) found = found || other.letter == row.needs;
+            if (!found || row.needsWhy == nullptr) return false;
+        }
+    }
+    return true;
+}
+}  // namespace date_directives_detail
+static_assert(date_directives_detail::WellFormed(), "a row of kDateDirectives breaks what its readers count on");
+
 // The row of a field, for what a reader knows of it when it is compiled: a
-// field's digits are then constants, and its loops unrolled. Only in
-// constant expressions: a field without a row fails the build there.
-consteval const DateDirective& DirectiveOf(DateField field) {
+// field's digits are then constants, and its loops unrolled. Meant for
+// constant expressions, where a field without a row fails the build.
+constexpr const DateDirective& DirectiveOf(DateField field) {
     for (const DateDirective& directive : kDateDirectives) {
         if (directive.field == field && field != DateField::kLiteral) return directive;
     }

@@ -83,7 +83,7 @@ template <DateField kField>
 }
 
 // Whether two fields read their digits alike.
-consteval bool SameDigits(DateField one, DateField other) {
+constexpr bool SameDigits(DateField one, DateField other) {
     return DirectiveOf(one).mostDigits == DirectiveOf(other).mostDigits &&
            DirectiveOf(one).fullWidthDigits == DirectiveOf(other).fullWidthDigits;
 }
