@@ -199,7 +199,9 @@ TEST(DateText, RefusesAFormatThatCouldReadBackAnotherDate) {
         {"%Y-%m-%d-%d", "holds %d once, not twice"},
         {"%Y-%Y-%m-%d", "holds %Y once, not twice"},
         {"%Y-%m-%%d", "needs a day, %d"},
-        {"%Y-%m-%q", "knows %Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p, %M, %S, %z and %%, not %q"},
+        // The directives it knows: the table's, as DateDirectivesDocs shows.
+        {"%Y-%m-%q", "a date format knows %Y, "},
+        {"%Y-%m-%q", ", not %q"},
         {"%y%m%d", "%y is written back with four digits"},
         {"%Y-%m-%d%", "ends in a lone %"},
         {"%Y1%m%d",
