@@ -1,5 +1,7 @@
 #include "tools/ufhost/values/date_directives.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ombrel::ufhost {
@@ -21,15 +23,15 @@ std::string Directive(char letter) { return std::string(1, '%') + letter; }
 }  // namespace
 
 const DateDirective* FindDateDirective(char letter) {
-    for (const DateDirective& directive : kDateDirectives) {
-        if (directive.letter == letter) return &directive;
-    }
-    return nullptr;
+    const auto* const row = std::find_if(std::begin(kDateDirectives), std::end(kDateDirectives),
+                                         [letter](const DateDirective& directive) { return directive.letter == letter; });
+    return row == std::end(kDateDirectives) ? nullptr : row;
 }
 
 std::string DateDirectivesListed() {
-    std::vector<std::string> letters;
-    for (const DateDirective& directive : kDateDirectives) letters.push_back(Directive(directive.letter));
+    std::vector<std::string> letters(std::size(kDateDirectives));
+    std::transform(std::begin(kDateDirectives), std::end(kDateDirectives), letters.begin(),
+                   [](const DateDirective& directive) { return Directive(directive.letter); });
     return Listed(letters, " and ");
 }
 

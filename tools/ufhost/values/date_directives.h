@@ -9,6 +9,7 @@
 // -Werror) then points at each reader and the writer until each has its case.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -57,72 +58,75 @@ enum class DatePart : std::uint8_t {
 // the row before it ("%I hour 1-12, with %p AM or PM").
 enum class DirectiveListed : std::uint8_t { kAlone, kWithNext, kInPrevious };
 
+// Each row names what it differs in from these defaults.
 struct DateDirective {
-    char letter;
-    DateField field;
-    DatePart part;
+    char letter = 0;
+    DateField field = DateField::kLiteral;
+    DatePart part = DatePart::kNone;
     // Digits read: at most `mostDigits` where no field of digits follows
     // at once, and exactly `fullWidthDigits` where one does (%Y%m%d), or the
     // two could not be told apart. 0 for a field that starts with no digit.
-    std::uint8_t mostDigits;
-    std::uint8_t fullWidthDigits;
+    std::uint8_t mostDigits = 0;
+    std::uint8_t fullWidthDigits = 0;
     // Whether its last character may be a digit, so that a digit right after
     // it could be taken for its own.
-    bool endsWithDigits;
-    // Why a field of digits right after it is refused, or null where it is
-    // read at its full width.
-    const char* digitsAfter;
+    bool endsWithDigits = false;
     // Whether the lean reader of year, month and day in digits takes it.
-    bool numeric;
+    bool numeric = false;
     // Whether a value changes here when it moves or is written back, beyond
     // the year's digits: a weekday follows the date, %y gets four digits.
-    bool rewritten;
-    // What the writer puts, at least `writtenDigits` digits of the date's
+    bool rewritten = false;
+    // What the writer puts: at least `writtenDigits` digits of the date's
     // number, or `written` for a field that a Date has not (its time at
     // midnight, its zone).
-    std::uint8_t writtenDigits;
-    const char* written;
-    // The directive that this one needs, and why; 0 for none.
-    char needs;
-    const char* needsWhy;
-    DirectiveListed listed;
-    const char* help;  // --date-format's words for it, after its letter
+    std::uint8_t writtenDigits = 0;
+    // The directive that this one needs, and why (`needsWhy`); 0 for none.
+    char needs = 0;
+    DirectiveListed listed = DirectiveListed::kAlone;
+    // Why a field of digits right after it is refused, or null where it is
+    // read at its full width.
+    const char* digitsAfter = nullptr;
+    const char* written = nullptr;
+    const char* needsWhy = nullptr;
+    const char* help = nullptr;  // --date-format's words for it, after its letter
 };
 
 inline constexpr DateDirective kDateDirectives[] = {
-    {'Y', DateField::kYear, DatePart::kYear, 5, 4, true, nullptr, true, false, 4, nullptr, 0, nullptr,
-     DirectiveListed::kAlone, "year"},
-    {'y', DateField::kShortYear, DatePart::kYear, 4, 0, true,
-     "%y is written back with four digits, which a field of digits right after it could not be told from", true,
-     true, 4, nullptr, 0, nullptr, DirectiveListed::kAlone, "two-digit year, 19yy, written back with four digits"},
-    {'m', DateField::kMonth, DatePart::kMonth, 2, 2, true, nullptr, true, false, 2, nullptr, 0, nullptr,
-     DirectiveListed::kAlone, "month"},
-    {'b', DateField::kMonthAbbreviated, DatePart::kMonth, 0, 0, false, nullptr, false, false, 0, nullptr, 0,
-     nullptr, DirectiveListed::kWithNext, nullptr},
-    {'B', DateField::kMonthName, DatePart::kMonth, 0, 0, false, nullptr, false, false, 0, nullptr, 0, nullptr,
-     DirectiveListed::kAlone, "month name (Jun, June)"},
-    {'d', DateField::kDay, DatePart::kDay, 2, 2, true, nullptr, true, false, 2, nullptr, 0, nullptr,
-     DirectiveListed::kAlone, "day"},
-    {'a', DateField::kWeekdayAbbreviated, DatePart::kWeekday, 0, 0, false, nullptr, false, true, 0, nullptr, 0,
-     nullptr, DirectiveListed::kWithNext, nullptr},
-    {'A', DateField::kWeekdayName, DatePart::kWeekday, 0, 0, false, nullptr, false, true, 0, nullptr, 0, nullptr,
-     DirectiveListed::kAlone, "weekday name (Thu, Thursday), rewritten as the moved date's"},
-    {'H', DateField::kHour, DatePart::kHour, 2, 2, true, nullptr, false, false, 0, "00", 0, nullptr,
-     DirectiveListed::kAlone, "hour 0-23"},
-    {'I', DateField::kHour12, DatePart::kHour, 2, 2, true, nullptr, false, false, 0, "12", 'p',
-     "%I, the hour of a 12-hour clock, needs %p for AM or PM", DirectiveListed::kAlone,
-     "hour 1-12, with %p AM or PM"},
-    {'p', DateField::kMeridiem, DatePart::kMeridiem, 0, 0, false, nullptr, false, false, 0, "AM", 'I',
-     "%p, AM or PM, needs %I, the hour of a 12-hour clock", DirectiveListed::kInPrevious, nullptr},
-    {'M', DateField::kMinute, DatePart::kMinute, 2, 2, true, nullptr, false, false, 0, "00", 0, nullptr,
-     DirectiveListed::kAlone, "minute"},
-    {'S', DateField::kSecond, DatePart::kSecond, 2, 2, true, nullptr, false, false, 0, "00", 0, nullptr,
-     DirectiveListed::kAlone, "second 0-60, with an optional fraction after . or ,"},
-    {'z', DateField::kZone, DatePart::kZone, 0, 0, true,
-     "a field of digits right after %z cannot be told from the zone's own digits", false, false, 0, "+00:00", 0,
-     nullptr, DirectiveListed::kAlone, "zone: Z, +hh, +hh:mm or +hhmm"},
-    {'%', DateField::kLiteral, DatePart::kNone, 0, 0, false, nullptr, true, false, 0, nullptr, 0, nullptr,
-     DirectiveListed::kAlone, "a percent sign"},
+    {.letter = 'Y', .field = DateField::kYear, .part = DatePart::kYear, .mostDigits = 5, .fullWidthDigits = 4,
+     .endsWithDigits = true, .numeric = true, .writtenDigits = 4, .help = "year"},
+    {.letter = 'y', .field = DateField::kShortYear, .part = DatePart::kYear, .mostDigits = 4, .endsWithDigits = true,
+     .numeric = true, .rewritten = true, .writtenDigits = 4,
+     .digitsAfter = "%y is written back with four digits, which a field of digits right after it could not be told "
+                    "from",
+     .help = "two-digit year, 19yy, written back with four digits"},
+    {.letter = 'm', .field = DateField::kMonth, .part = DatePart::kMonth, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .numeric = true, .writtenDigits = 2, .help = "month"},
+    {.letter = 'b', .field = DateField::kMonthAbbreviated, .part = DatePart::kMonth,
+     .listed = DirectiveListed::kWithNext},
+    {.letter = 'B', .field = DateField::kMonthName, .part = DatePart::kMonth, .help = "month name (Jun, June)"},
+    {.letter = 'd', .field = DateField::kDay, .part = DatePart::kDay, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .numeric = true, .writtenDigits = 2, .help = "day"},
+    {.letter = 'a', .field = DateField::kWeekdayAbbreviated, .part = DatePart::kWeekday, .rewritten = true,
+     .listed = DirectiveListed::kWithNext},
+    {.letter = 'A', .field = DateField::kWeekdayName, .part = DatePart::kWeekday, .rewritten = true,
+     .help = "weekday name (Thu, Thursday), rewritten as the moved date's"},
+    {.letter = 'H', .field = DateField::kHour, .part = DatePart::kHour, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .written = "00", .help = "hour 0-23"},
+    {.letter = 'I', .field = DateField::kHour12, .part = DatePart::kHour, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .needs = 'p', .written = "12",
+     .needsWhy = "%I, the hour of a 12-hour clock, needs %p for AM or PM", .help = "hour 1-12, with %p AM or PM"},
+    {.letter = 'p', .field = DateField::kMeridiem, .part = DatePart::kMeridiem, .needs = 'I',
+     .listed = DirectiveListed::kInPrevious, .written = "AM",
+     .needsWhy = "%p, AM or PM, needs %I, the hour of a 12-hour clock"},
+    {.letter = 'M', .field = DateField::kMinute, .part = DatePart::kMinute, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .written = "00", .help = "minute"},
+    {.letter = 'S', .field = DateField::kSecond, .part = DatePart::kSecond, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .written = "00", .help = "second 0-60, with an optional fraction after . or ,"},
+    {.letter = 'z', .field = DateField::kZone, .part = DatePart::kZone, .endsWithDigits = true,
+     .digitsAfter = "a field of digits right after %z cannot be told from the zone's own digits",
+     .written = "+00:00", .help = "zone: Z, +hh, +hh:mm or +hhmm"},
+    // A percent sign, read and written as any literal character is.
+    {.letter = '%', .numeric = true, .help = "a percent sign"},
 };
 
 namespace date_directives_detail {
@@ -172,10 +176,10 @@ static_assert(date_directives_detail::WellFormed(), "a row of kDateDirectives br
 // field's digits are then constants, and its loops unrolled. Meant for
 // constant expressions, where a field without a row fails the build.
 constexpr const DateDirective& DirectiveOf(DateField field) {
-    for (const DateDirective& directive : kDateDirectives) {
-        if (directive.field == field && field != DateField::kLiteral) return directive;
-    }
-    throw "a field without a row of kDateDirectives";
+    const auto* const row = std::find_if(std::begin(kDateDirectives), std::end(kDateDirectives),
+                                         [field](const DateDirective& directive) { return directive.field == field; });
+    if (row == std::end(kDateDirectives) || field == DateField::kLiteral) throw "a field without a row of kDateDirectives";
+    return *row;
 }
 
 // The row of a directive's letter, or null.

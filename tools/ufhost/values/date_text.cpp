@@ -73,9 +73,8 @@ long TakeName(std::string_view text, std::size_t& at, const char* const* names, 
     return value;
 }
 
-// The digits of a field of `row`, at its full width or not, as TakeDigits
-// takes them.
-// The digits are constants to the compiler, which then unrolls the loop.
+// The digits of a field, at its full width or not, as its row says: taken
+// from the row when compiled, they are constants, and the loop unrolls.
 template <DateField kField>
 [[gnu::always_inline]] inline long TakeField(std::string_view text, std::size_t& at, bool fullWidth) {
     constexpr const DateDirective& row = DirectiveOf(kField);
@@ -102,16 +101,12 @@ std::string ZoneText(long hhmm) {
 // -12:00 to +14:00.
 constexpr long kMostZoneMinutes = 14L * 60;
 
-}  // namespace
-
-namespace {
-
 // What a field of digits right after a piece must be told from: a piece
 // that starts with a digit is read at its full width when it follows one
 // that ends with a digit.
 bool StartsWithDigits(const DateDirective& directive) { return directive.mostDigits > 0; }
 
-// What a part is called in the messages that refuse a format: "a year".
+// What a part is called in the messages that refuse a format: "year".
 const char* PartName(DatePart part) {
     switch (part) {
     case DatePart::kNone: return "percent sign";

@@ -2,7 +2,8 @@
 // literal characters between them, "%Y-%m-%d" unless --date-format names
 // another (such as "%d/%m/%Y", "%m/%d/%Y %H:%M" or "%a %b %d %H:%M:%S %Y").
 //
-// The spelling a reader takes, in every format:
+// The directives are those of kDateDirectives (date_directives.h), whose
+// rows give each one's digits. The spelling a reader takes, in every format:
 // - blanks (spaces and tabs) around the date, which stay where they are;
 // - %m, %d, %H, %I, %M and %S as one or two digits, never a sign; %S may
 //   carry a fraction of 1 to 9 digits after "." or "," (not where the
@@ -182,7 +183,7 @@ private:
     struct Step {
         DateField field;
         char literal;
-        bool fullWidth;           // another field of digits follows at once
+        bool fullWidth;          // another field of digits follows at once
         bool fraction;           // %S, which may carry a fraction here
         std::uint8_t directive;  // its row of kDateDirectives
     };
@@ -211,7 +212,7 @@ private:
     bool iso_ = false;
     bool rewritesMore_ = false;
     bool shortYear_ = false;
-    bool numeric_ = false;  // steps of %Y, %y, %m, %d and literals only
+    bool numeric_ = false;  // steps that the lean reader takes alone (DateDirective::numeric)
 };
 
 // Several formats for one column: a value is read by the first of them that
