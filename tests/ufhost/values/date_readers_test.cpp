@@ -127,12 +127,12 @@ private:
             }
             switch (pattern[++i]) {
             case 'Y': {
+                if (year < 0) text += '-';
                 const long size = year < 0 ? -year : year;
-                const char* const sign = year < 0 ? "-" : "";
                 switch (Below(4)) {
-                case 0: text += sign + Printed("%ld", size); break;
-                case 1: text += sign + Printed("%05ld", size); break;  // "01960", which is no year
-                default: text += sign + Printed("%04ld", size); break;
+                case 0: text += Printed("%ld", size); break;
+                case 1: text += Printed("%05ld", size); break;  // "01960", which is no year
+                default: text += Printed("%04ld", size); break;
                 }
                 break;
             }
