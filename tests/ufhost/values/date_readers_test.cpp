@@ -2,7 +2,8 @@
 // values: the quick read of "YYYY-MM-DD" against the step reader, and the
 // lean reader of numeric formats against the step reader, each value read
 // by both and every field of the two readings compared. The step reader,
-// which reads every format directive by directive, is the reference; the
+// which reads every format directive by directive, is the reference, and is
+// itself held against a plain reading of numeric formats; the
 // values are dates in every spelling a format takes (padded or not, years of
 // one to five digits, signed, two-digit years), the calendar's edges (month
 // 0 and 13, day 0 and 32, 29 February of leap and common and century years,
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/plain_date_reader.h"
 #include "tools/ufhost/values/date_text.h"
 
 namespace ombrel::ufhost {
@@ -209,11 +211,53 @@ TEST(QuickIsoVsStepReader, AgreeOnEveryValueTheQuickReadTakesAndLeaveItNoOtherDa
     EXPECT_GT(leftDates, 100);
 }
 
+// Formats of a year, a month and a day in digits, which Read gives to the
+// lean reader.
+constexpr const char* kNumericPatterns[] = {"%Y-%m-%d", "%d/%m/%Y", "%m/%d/%y", "%d.%m.%y",
+                                            "%y-%m-%d", "%Y%m%d",   "%d%m%Y",   "%m%d%Y",
+                                            "%Y/%d/%m", "%d-%m-%Y", "%%%Y-%m-%d%%", "%d %m %Y"};
+
+TEST(StepReaderVsPlainReader, AgreeOnEveryValueOfEachNumericFormat) {
+    // The reference itself against a plain reading of the manual's rules
+    // and the plain calendar; years beyond the plain calendar's are held to
+    // their shape and numbers alone.
+    for (const char* pattern : kNumericPatterns) {
+        const DateFormat format = Compiled(pattern);
+        for (const std::string& value : Sweep(3).Texts(pattern)) {
+            std::size_t begin = 0;
+            const std::string_view text = Trimmed(value, begin);
+            if (text.empty()) continue;
+            const DateReading steps = format.ReadStepByStep(text, begin);
+            const test_support::PlainDateReading plain = test_support::PlainReadDate(pattern, text);
+            const std::string shown = pattern + (": '" + value + "'");
+            if (!plain.shape) {
+                EXPECT_EQ(steps.kind, Kind::kNotADate) << shown;
+                continue;
+            }
+            ASSERT_NE(steps.kind, Kind::kNotADate) << shown;
+            EXPECT_EQ(steps.parts.year, plain.year) << shown;
+            EXPECT_EQ(steps.parts.month, plain.month) << shown;
+            EXPECT_EQ(steps.parts.day, plain.day) << shown;
+            EXPECT_EQ(steps.parts.yearBegin, begin + plain.yearBegin) << shown;
+            EXPECT_EQ(steps.parts.yearEnd, begin + plain.yearEnd) << shown;
+            EXPECT_EQ(steps.extras.twoDigitYear, plain.twoDigitYear) << shown;
+            if (plain.exists) {
+                ASSERT_EQ(steps.kind, *plain.exists ? Kind::kDate : Kind::kNoSuchDate) << shown;
+                if (*plain.exists) {
+                    EXPECT_EQ(steps.dayNumber, test_support::PlainDayNumber(static_cast<int>(plain.year),
+                                                                            static_cast<int>(plain.month),
+                                                                            static_cast<int>(plain.day)))
+                        << shown;
+                }
+            }
+        }
+    }
+}
+
 TEST(NumericVsStepReader, AgreeOnEveryValueOfEachNumericFormat) {
     // Each format of a year, a month and a day in digits, which Read gives
     // to the lean reader, against the step reader of the same format.
-    for (const char* pattern : {"%Y-%m-%d", "%d/%m/%Y", "%m/%d/%y", "%d.%m.%y", "%y-%m-%d", "%Y%m%d", "%d%m%Y",
-                                "%m%d%Y", "%Y/%d/%m", "%d-%m-%Y", "%%%Y-%m-%d%%", "%d %m %Y"}) {
+    for (const char* pattern : kNumericPatterns) {
         const DateFormat format = Compiled(pattern);
         ASSERT_TRUE(format.IsNumeric()) << pattern;
         int kinds[4] = {};
