@@ -359,16 +359,22 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
     return at == text.size();
 }
 
-bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts, bool& twoDigitYear) const {
+// Inline in ReadNumeric, as it was when its digits were written here: a
+// call between them costs the lean reader a few percent.
+[[gnu::always_inline]] inline bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts,
+                                                            bool& twoDigitYear) const {
     // The same reading as SplitBySteps gives these steps, field by field.
     std::size_t at = 0;
     const std::size_t size = text.size();
     for (const Step& step : steps_) {
-        switch (step.field) {
-        case DateField::kLiteral:
+        // Literals first and apart, as half the steps are: the switch is
+        // then over fields alone.
+        if (step.field == DateField::kLiteral) {
             if (at >= size || text[at] != step.literal) return false;
             ++at;
-            break;
+            continue;
+        }
+        switch (step.field) {
         case DateField::kYear: {
             const bool negative = at < size && text[at] == '-';
             at += negative ? 1 : 0;
@@ -399,6 +405,7 @@ bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts, bool& two
             if (parts.day < 0) return false;
             break;
         // Not in a numeric format: ReadStepByStep reads them.
+        case DateField::kLiteral:
         case DateField::kMonthAbbreviated:
         case DateField::kMonthName:
         case DateField::kWeekdayAbbreviated:
