@@ -4,8 +4,9 @@
 // of the first format that reads the text as a date, consistent with the
 // calendar, its weekday and with where it says the year's digits lie; the
 // value rewritten for another year reads back as that year, its weekday the
-// new date's, and nothing else changed; the quick read agrees with the full
-// one; and every date written reads back as itself.
+// new date's, and nothing else changed; the quick read and the lean
+// numeric reader agree with the step reader; and every date written reads
+// back as itself.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +45,17 @@ bool SameReading(const DateReading& a, const DateReading& b) {
     return a.kind == b.kind && a.parts.year == b.parts.year && a.parts.month == b.parts.month &&
            a.parts.day == b.parts.day && a.parts.yearBegin == b.parts.yearBegin && a.parts.yearEnd == b.parts.yearEnd &&
            a.extras.weekdayBegin == b.extras.weekdayBegin && a.extras.weekdayEnd == b.extras.weekdayEnd &&
-           a.extras.twoDigitYear == b.extras.twoDigitYear && (a.kind != Kind::kDate || a.dayNumber == b.dayNumber);
+           a.extras.twoDigitYear == b.extras.twoDigitYear && (a.kind != Kind::kDate || a.dayNumber == b.dayNumber) &&
+           (a.kind != Kind::kNoSuchDate || (a.extras.fault == b.extras.fault && a.extras.faultValue == b.extras.faultValue));
+}
+
+// The text without the blanks around it, as the readers are given it.
+std::string_view Trimmed(std::string_view text, std::size_t& begin) {
+    begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return text.substr(begin, end - begin);
 }
 
 void CheckReading(std::string_view text, const DateFormat& format, const DateReading& reading) {
@@ -168,13 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(SameReading(reading, ombrel::ufhost::ReadDate(text, *reader)));
     CheckReading(text, *reader, reading);
-    if (formats.IsIso()) {
-        const DateReading full = ombrel::ufhost::date_text_detail::ReadDateBySteps(text, formats);
-        FUZZ_CHECK(full.kind == reading.kind);
-        if (reading.kind == Kind::kDate) {
-            FUZZ_CHECK(full.dayNumber == reading.dayNumber && full.parts.year == reading.parts.year &&
-                       full.parts.month == reading.parts.month && full.parts.day == reading.parts.day &&
-                       full.parts.yearBegin == reading.parts.yearBegin && full.parts.yearEnd == reading.parts.yearEnd);
+    // The readers against each other: whatever ReadDate takes, the quick
+    // read of the default format or the lean reader of a numeric one, the
+    // step reader reads alike.
+    std::size_t begin = 0;
+    const std::string_view trimmed = Trimmed(text, begin);
+    if (!trimmed.empty()) {
+        for (const DateFormat& format : formats.Formats()) {
+            if (!format.IsNumeric()) continue;
+            FUZZ_CHECK(SameReading(ombrel::ufhost::ReadDate(text, format), format.ReadStepByStep(trimmed, begin)));
         }
     }
 

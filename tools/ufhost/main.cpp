@@ -77,7 +77,14 @@ int Run(int argc, char** argv) {
         const auto chosen = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c->Chosen(); });
         const int status = chosen == commands.end() ? kExitUsage : (*chosen)->Run(global);
         if (std::fflush(stdout) != 0) throw RunError::CannotWrite(WriteError(stdout));
-        if (StopRequested() != 0) EndByStopSignal();
+        if (StopRequested() != 0) {
+            // A stop that came after the last of the work is still told of,
+            // with what was done.
+            if (!StopNote().empty()) {
+                Report(stderr, std::string("stopped by ") + StopSignalName(StopRequested()) + ": " + StopNote());
+            }
+            EndByStopSignal();
+        }
         return status;
     } catch (const RunError& error) {
         Report(stderr, error.what());

@@ -191,8 +191,8 @@ TEST(DateDirectives, RefuseAFormatThatNamesAFieldBadlyOrCouldReadBackAnother) {
         const char* pattern;
         const char* why;
     } cases[] = {
-        {"%Y-%m-%d %Q",
-         "a date format knows %Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p, %M, %S, %z and %%, not %Q"},
+        // The directives it knows: the table's, as DateDirectivesDocs shows.
+        {"%Y-%m-%d %Q", ", not %Q"},
         {"%Y-%m-%d %e", "not %e"},
         {"%Y %y %m %d", "a date format holds one year, %Y or %y, not both: '%Y %y %m %d'"},
         {"%d/%m/%y %y", "a date format holds %y once, not twice: '%d/%m/%y %y'"},

@@ -199,7 +199,9 @@ TEST(DateText, RefusesAFormatThatCouldReadBackAnotherDate) {
         {"%Y-%m-%d-%d", "holds %d once, not twice"},
         {"%Y-%Y-%m-%d", "holds %Y once, not twice"},
         {"%Y-%m-%%d", "needs a day, %d"},
-        {"%Y-%m-%q", "knows %Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p, %M, %S, %z and %%, not %q"},
+        // The directives it knows: the table's, as DateDirectivesDocs shows.
+        {"%Y-%m-%q", "a date format knows %Y, "},
+        {"%Y-%m-%q", ", not %q"},
         {"%y%m%d", "%y is written back with four digits"},
         {"%Y-%m-%d%", "ends in a lone %"},
         {"%Y1%m%d",
@@ -378,17 +380,12 @@ std::string IsoText(int year, int month, int day) {
     return text;
 }
 
-// A text of the default shape read step by step: the same with slashes,
-// which no quick path reads.
-DateReading ReadWithSlashes(std::string text) {
-    static const DateFormat slashes = Compiled("%Y/%m/%d");
-    text[4] = '/';
-    text[7] = '/';
-    return ReadDate(text, slashes);
-}
+// A text of the default shape read by the step reader, directive by
+// directive, which neither the quick read nor the lean numeric reader is.
+DateReading ReadStepByStep(const std::string& text) { return DateFormat::Iso().ReadStepByStep(text, 0); }
 
-// The full read of a text of the default shape, which its numbers read
-// plainly and the plain calendar give, and the same text read step by step.
+// A reading of a text of the default shape against what its numbers read
+// plainly and the plain calendar give, and against the step reader's.
 void ExpectPlainRead(const std::string& text, const DateReading& full) {
     const long year = std::stol(text.substr(0, 4));
     const long month = std::stol(text.substr(5, 2));
@@ -405,7 +402,7 @@ void ExpectPlainRead(const std::string& text, const DateReading& full) {
                   PlainDayNumber(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)))
             << text;
     }
-    const DateReading steps = ReadWithSlashes(text);
+    const DateReading steps = ReadStepByStep(text);
     ASSERT_EQ(steps.kind, full.kind) << text;
     EXPECT_EQ(steps.parts.year, full.parts.year) << text;
     EXPECT_EQ(steps.parts.month, full.parts.month) << text;
@@ -425,20 +422,20 @@ bool QuickReadTakes(long year, long month, long day) {
 }
 
 // Whenever the quick read takes a text, it is a date, and the quick read
-// gives what the plain read gives.
-void ExpectSameAsFullRead(const std::string& text, const DateReading& quick) {
+// gives what the plain read and the step reader give.
+void ExpectSameAsStepRead(const std::string& text, const DateReading& quick) {
     ASSERT_EQ(quick.kind, Kind::kDate) << text;
     ExpectPlainRead(text, quick);
-    const DateReading full = date_text_detail::ReadDateBySteps(text, DateFormat::Iso());
-    EXPECT_EQ(full.kind, Kind::kDate) << text;
-    EXPECT_EQ(full.dayNumber, quick.dayNumber) << text;
+    const DateReading steps = ReadStepByStep(text);
+    EXPECT_EQ(steps.kind, Kind::kDate) << text;
+    EXPECT_EQ(steps.dayNumber, quick.dayNumber) << text;
 }
 
 TEST(QuickIsoDate, AgreesWithTheStepByStepReadForEveryFourDigitYearMonthAndDay) {
     // Months 0-13 and days 0-32 of every year 0-9999: the quick read takes
     // every valid date but 29 February and those of October 1582, and gives
-    // each as the plain read and the step-by-step read do; the full read
-    // takes the rest, finding the same as those.
+    // each as the plain read and the step reader do; the lean numeric
+    // reader, which ReadDate gives the rest, finds the same as those.
     for (int year = 0; year <= 9999; ++year) {
         for (int month = 0; month <= 13; ++month) {
             for (int day = 0; day <= 32; ++day) {
@@ -447,7 +444,7 @@ TEST(QuickIsoDate, AgreesWithTheStepByStepReadForEveryFourDigitYearMonthAndDay) 
                 const bool quick = date_text_detail::ReadQuickIsoDate(text, date);
                 ASSERT_EQ(quick, QuickReadTakes(year, month, day)) << text;
                 if (quick) {
-                    ExpectSameAsFullRead(text, date);
+                    ExpectSameAsStepRead(text, date);
                 } else {
                     ExpectPlainRead(text, ReadDate(text, DateFormat::Iso()));
                 }
@@ -472,7 +469,7 @@ TEST(QuickIsoDate, TakesNoOtherShape) {
             const bool takes = shape && QuickReadTakes(std::stol(text.substr(0, 4)), std::stol(text.substr(5, 2)),
                                                        std::stol(text.substr(8, 2)));
             EXPECT_EQ(read, takes) << "byte " << byte << " at " << at;
-            if (read) ExpectSameAsFullRead(text, date);
+            if (read) ExpectSameAsStepRead(text, date);
         }
     }
     // Other lengths, with blanks, signs or five-digit years, go the long way.

@@ -1,4 +1,5 @@
 #include "tools/ufhost/commands/command.h"
+#include "tools/ufhost/values/date_directives.h"
 
 namespace ombrel::ufhost {
 
@@ -15,13 +16,11 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options, unsigned which) {
     }
     if ((which & kDateFormatOption) != 0) {
         app.add_option("-f,--date-format", options.dateFormats,
-                       "How Dates are read and written (default: %Y-%m-%d), any other character literal: %Y year; "
-                       "%y two-digit year, 19yy, written back with four digits; %m month; %b, %B month name (Jun, "
-                       "June); %d day; %a, %A weekday name (Thu, Thursday), rewritten as the moved date's; %H hour "
-                       "0-23; %I hour 1-12, with %p AM or PM; %M minute; %S second 0-60, with an optional fraction "
-                       "after . or ,; %z zone: Z, +hh, +hh:mm or +hhmm; %% a percent sign. Names in any case; all "
-                       "but the year and the weekday written back as read. Given several times, a value is read by the "
-                       "first format that reads it, and written back in that one")
+                       "How Dates are read and written (default: %Y-%m-%d), any other character literal: " +
+                           DateDirectivesHelp() +
+                           ". Names in any case; all but the year and the weekday written back as read. Given "
+                           "several times, a value is read by the first format that reads it, and written back in "
+                           "that one")
             ->type_name("FORMAT")
             ->allow_extra_args(false);
     }

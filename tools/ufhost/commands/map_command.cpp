@@ -20,6 +20,8 @@
 #include "tools/ufhost/values/number_option.h"
 #include "tools/ufhost/values/number_text.h"
 #include "tools/ufhost/io/block_writer.h"
+#include "tools/ufhost/io/file_lock.h"
+#include "tools/ufhost/io/file_stamp.h"
 #include "tools/ufhost/io/file_system.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/ordered_batches.h"
@@ -825,6 +827,13 @@ double MapNumber(const std::string& text, const std::string& what, bool asGiven)
     return *number;
 }
 
+// The file that --in-place rewrites for the name `file`: the file itself,
+// or with --follow-symlinks the file its links name. Empty, with errno set,
+// for links that cannot be followed.
+std::string RewrittenFile(const std::string& file, const MapOptions& options) {
+    return options.followSymlinks ? FollowLinks(file) : file;
+}
+
 // What --in-place needs of the command line, checked before anything is
 // read or written.
 void CheckInPlace(const MapOptions& options) {
@@ -852,6 +861,67 @@ void CheckInPlace(const MapOptions& options) {
     if (suffix.find_first_of("/\\") != std::string::npos) {
         throw RunError::Usage("--backup takes a suffix for each file's name, not a path: " + ShownValue(suffix));
     }
+    std::vector<std::string> rewritten;
+    for (const std::string& file : options.files) {
+        // A link could lead anywhere (as root, to a file of the system's
+        // through a link in a user's folder): the user says to follow it.
+        if (!options.followSymlinks && IsSymbolicLink(file)) {
+            throw RunError::Usage(ShownName(file) +
+                                  ": a symbolic link, which --in-place does not follow: --follow-symlinks rewrites "
+                                  "the file it names");
+        }
+        rewritten.push_back(RewrittenFile(file, options));
+        if (rewritten.back().empty()) throw RunError::Usage(ShownName(file) + ": cannot follow: " + SystemReason(errno));
+        // The new file takes one name's place: the file's other names
+        // would keep its old bytes.
+        const auto stamp = StampOfPath(rewritten.back());
+        if (stamp && stamp->links > 1 && !options.splitLinks) {
+            throw RunError::Usage(ShownName(file) + ": has " + std::to_string(stamp->links) +
+                                  " names (hard links), and only this one would name the converted file: "
+                                  "--split-links rewrites it so");
+        }
+    }
+    // A backup must not take the place of an input: of one named after it,
+    // which would then be converted from the wrong bytes, or of one before
+    // it, whose bytes would be lost.
+    if (suffix.empty()) return;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        const std::string backup = rewritten[i] + suffix;
+        for (std::size_t j = 0; j < options.files.size(); ++j) {
+            if (SameFileName(backup, rewritten[j])) {
+                throw RunError::Usage("--backup " + ShownValue(suffix) + " would keep " + ShownName(options.files[i]) +
+                                      " as " + ShownName(backup) + ", which is the input " +
+                                      ShownName(options.files[j]) + " too");
+            }
+        }
+    }
+}
+
+// Opens `path` and locks it (FileLock) for the run's replacement of it.
+// The file locked must be the one that the name still names: a run that
+// held the lock replaced it, so the new file is opened and locked in its
+// turn. Null where the file is left: `status` then says why, as a message
+// has told.
+std::unique_ptr<InputFile> OpenLocked(const std::string& path, const std::string& shown, const MapOptions& options,
+                                      std::FILE* errors, int& status, std::optional<FileStamp>& stamp) {
+    for (;;) {
+        auto input = std::make_unique<InputFile>(path);
+        const LockOutcome outcome = LockOpenFile(input->Descriptor(), !options.noWait, [&] {
+            if (!options.quiet) Report(errors, shown + ": another run is converting it: waiting for it to finish");
+        });
+        if (outcome != LockOutcome::kLocked) {
+            const int error = errno;
+            Report(errors, shown + (outcome == LockOutcome::kHeld     ? ": another run is converting it"
+                                    : outcome == LockOutcome::kFailed ? ": cannot lock it: " + SystemReason(error)
+                                                                      : std::string()) +
+                               kLeftAsItWas);
+            status = kExitFailed;
+            return nullptr;
+        }
+        stamp = StampOfDescriptor(input->Descriptor());
+        const auto now = StampOfPath(path);
+        if (stamp && now && stamp->identity == now->identity) return input;
+    }
 }
 
 // map --in-place: each file in turn, into a new file beside it that takes
@@ -864,11 +934,23 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
                char delimiter, std::FILE* errors) {
     const char* const units = options.column.Chosen() ? "records" : "lines";
     int status = kExitSuccess;
+    // What a stop would leave unsaid: the files converted so far.
+    std::string converted;
+    SetStopNote("no file converted");
     for (const std::string& name : options.files) {
+        const std::string path = RewrittenFile(name, options);
         std::vector<std::unique_ptr<InputFile>> opened;
         std::optional<InputTexts> texts;
+        std::optional<FileStamp> stamp;
         try {
-            opened.push_back(std::make_unique<InputFile>(name));
+            int refused = kExitSuccess;
+            auto input = OpenLocked(path, ShownName(name), options, errors, refused, stamp);
+            if (!input) {
+                status = std::max(status, refused);
+                if (StopRequested() != 0) return kExitFailed;
+                continue;
+            }
+            opened.push_back(std::move(input));
             texts.emplace(opened, true);
         } catch (const RunError& error) {
             Report(errors, error.what());
@@ -877,7 +959,8 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
         }
         try {
             const InputFile& input = *opened.front();
-            OutputFile file(name);
+            OutputFile file(path);
+            if (stamp) file.ExpectUnchanged(*stamp);
             MapRun run(conversions, options, ShownName(name), input.Size(), file.Stream(), errors);
             const auto jobs = StartJobs(run, options, make);
             // Written back in the file's own encoding.
@@ -886,15 +969,24 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
             run.writer.Flush();
             if ((read.status != kExitSuccess && !read.whole) || StopRequested() != 0) {
                 file.Discard();
-                run.progress.Message(ShownName(name) + ": left as it was");
+                run.progress.Message(ShownName(name) + kLeftAsItWas);
                 status = std::max(status, read.status);
                 if (StopRequested() != 0) return kExitFailed;
                 continue;
             }
-            // Closed before it is replaced, as Windows asks.
             texts.reset();
+            // Closed before it is replaced where the system asks that
+            // (Windows); elsewhere kept open, and so locked, until the new
+            // file is in its place. On Windows a second run may so take the
+            // lock in the moment before the move, and read the old file:
+            // then the move fails while that run holds the file open, or
+            // that run finds the file changed when it would replace it.
+            // Either is told, and neither loses what the other wrote.
+            if (!kOpenFileCanBeReplaced) opened.clear();
+            file.Commit(options.backupSuffix.empty() ? "" : path + options.backupSuffix);
             opened.clear();
-            file.Commit(options.backupSuffix.empty() ? "" : name + options.backupSuffix);
+            converted += (converted.empty() ? "converted " : ", ") + ShownName(name);
+            SetStopNote(converted);
             run.log.Finish(run.counts, units);
             run.progress.Finish(run.counts);
             if (run.counts.failed > 0) status = std::max(status, kExitFailed);
@@ -902,7 +994,9 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
         } catch (const RunError& error) {
             // The new file is gone with its OutputFile, but for one that
             // could not take the file's place, which the message names.
-            Report(errors, std::string(error.what()) + "; " + ShownName(name) + " is left as it was");
+            const std::string what = error.what();
+            const bool told = what.find(kLeftAsItWas) != std::string::npos;
+            Report(errors, told ? what : what + "; " + ShownName(name) + " is left as it was");
             status = std::max(status, error.Status());
         }
     }
@@ -912,13 +1006,17 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
 // map --dry-run: for each input and each column, what the run would do,
 // as scan tells it for the column's Number; nothing is written. It ends
 // with the status the run would end with: what the run refuses before it
-// reads (--in-place's command line) it refuses alike; an input that the run
-// would refuse (one that cannot be opened, of another encoding than the
-// output's, without a column) is told in its turn, and the others are still
-// read, as --in-place goes on to the next file.
+// reads (--in-place's command line, an -o that names no regular file) it
+// refuses alike; an input that the run would refuse (one that cannot be
+// opened, of another encoding than the output's, without a column) is told
+// in its turn, and the others are still read, as --in-place goes on to the
+// next file.
 int MapDryRun(const CatalogueFunction& function, double number, const MapOptions& options,
               const DateFormats& format, char delimiter, std::FILE* output, std::FILE* errors) {
     if (options.inPlace) CheckInPlace(options);
+    // An output that the run would refuse before it reads: the dry run
+    // makes no new file, so what only making one would tell stays untold.
+    if (!options.output.empty() && options.output != "-") static_cast<void>(ReplaceableTarget(options.output));
     const Today today = TodayOption(options.today);
     const auto effect = [&](double columnNumber) {
         return MoveEffect{CutoffYear(columnNumber), today.year, today.month, today.day};
@@ -1013,7 +1111,17 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     // encoding of each input is known, to write the output in theirs.
     auto inputs = OpenInputs(options);
     std::optional<OutputFile> file;
-    if (!options.output.empty() && options.output != "-") file.emplace(options.output);
+    if (!options.output.empty() && options.output != "-") {
+        file.emplace(options.output);
+        // A target that is also an input is replaced only if it is still
+        // the file that was read, as it was when it was opened.
+        if (const auto target = StampOfPath(file->Target())) {
+            for (const auto& input : inputs) {
+                const auto stamp = StampOfDescriptor(input->Descriptor());
+                if (stamp && stamp->identity == target->identity) file->ExpectUnchanged(*stamp);
+            }
+        }
+    }
     std::vector<bool> checkedAhead;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         checkedAhead.push_back(!options.column.Chosen() || CanCheckAhead(inputs, i, options));
@@ -1052,6 +1160,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     if (file) {
         if (read.complete) {
             file->Commit();
+            SetStopNote("converted " + ShownName(options.output));
         } else {
             run.progress.Message(ShownName(options.output) + ": left as it was; the output so far is in " +
                                  ShownName(file->Keep()));
@@ -1076,12 +1185,25 @@ public:
             ->required();
         app->add_option("number", options_.number, "The Number argument: 50 for the cutoff year 1950")->required();
         app->add_option("-o,--output", options_.output,
-                        "Write to FILE, which is replaced only once every input is read and all is written; FILE may "
-                        "be an input")
+                        "Write to FILE, which is replaced only once every input is read and all is written, by a new "
+                        "file synced to the disk, with its mode and owner; FILE may be an input, and is then replaced "
+                        "only if it did not change while it was read")
             ->type_name("FILE");
         app->add_flag("-i,--in-place", options_.inPlace,
-                      "Rewrite each FILE in place, one by one, each with its own header: a new file beside it takes "
-                      "its place once it is read and written to its end, with its mode and owner");
+                      "Rewrite each FILE in place, one by one, each with its own header: a new file beside it, synced "
+                      "to the disk, takes its place once it is read and written to its end, with its mode and owner, "
+                      "if it did not change while it was read; a run holds a lock on the file meanwhile, which a "
+                      "second run waits for (see --no-wait); a link is refused (see --follow-symlinks, "
+                      "--split-links)");
+        app->add_flag("--no-wait", options_.noWait,
+                      "With --in-place, leave a file that another run is converting as it was (exit status 1), "
+                      "instead of waiting for that run to finish with it");
+        app->add_flag("--follow-symlinks", options_.followSymlinks,
+                      "With --in-place, rewrite the file that a symbolic link names, in its own folder, and keep the "
+                      "link; without this a link is refused");
+        app->add_flag("--split-links", options_.splitLinks,
+                      "With --in-place, rewrite a file that has other names (hard links): the name given comes to "
+                      "name the converted file, the others keep the old bytes; without this such a file is refused");
         app->add_option("--backup", options_.backupSuffix,
                         "With --in-place, keep each FILE as it was under its name with SUFFIX added")
             ->type_name("SUFFIX");
@@ -1111,6 +1233,11 @@ public:
             if (!options_.inPlace) throw RunError::Usage("--backup goes with --in-place");
             if (options_.backupSuffix.empty()) {
                 throw RunError::Usage("--backup takes a suffix: an empty one would name each file itself");
+            }
+        }
+        for (const char* inPlaceOnly : {"--no-wait", "--follow-symlinks", "--split-links"}) {
+            if (App().count(inPlaceOnly) > 0 && !options_.inPlace) {
+                throw RunError::Usage(std::string(inPlaceOnly) + " goes with --in-place");
             }
         }
         if (App().count("--today") > 0 && !options_.dryRun) throw RunError::Usage("--today goes with --dry-run");

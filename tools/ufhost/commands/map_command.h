@@ -30,6 +30,9 @@ struct MapOptions : InputOptions {
     bool dryRun = false;             // nothing written: what the run would do, told
     std::string today;               // with dryRun, the day after which a moved date is in the future
     std::string backupSuffix;        // with inPlace, each file kept as it was under its name and this
+    bool noWait = false;             // with inPlace, a file that another run holds is left, not waited for
+    bool followSymlinks = false;     // with inPlace, a symbolic link's file is rewritten, not refused
+    bool splitLinks = false;         // with inPlace, a file with other names is rewritten under this one
 };
 
 // The exit status: 0, or 1 when a value failed or reading failed on the way,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <vector>
 
 #include "tools/hostside/system_message.h"
 #include "tools/hostside/wide_text.h"
@@ -42,12 +43,82 @@ int CreateNewFile(const std::string& path) {
     return _wopen(WideText(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 void CloseFile(int descriptor) { static_cast<void>(_close(descriptor)); }
-void RemoveFile(const std::string& path) { static_cast<void>(_wremove(WideText(path).c_str())); }
+void RemoveFile(const std::string& path) {
+    // A new file that was given a read-only file's attributes is removed
+    // all the same.
+    static_cast<void>(SetFileAttributesW(WideText(path).c_str(), FILE_ATTRIBUTE_NORMAL));
+    static_cast<void>(_wremove(WideText(path).c_str()));
+}
 
 bool MoveOver(const std::string& from, const std::string& to, std::string& why) {
-    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+        0) {
+        return true;
+    }
     why = hostside::SystemMessage(GetLastError());
     return false;
+}
+
+int SyncFile(int descriptor) {
+    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));  // NOLINT(performance-no-int-to-ptr)
+    if (file == INVALID_HANDLE_VALUE) return EBADF;
+    return FlushFileBuffers(file) != 0 ? 0 : EIO;
+}
+
+int SyncFolderOf(const std::string& /*path*/) { return 0; }
+
+bool GiveWhatTargetHas(const std::string& target, int /*descriptor*/, const std::string& newFile, std::string& why) {
+    const std::wstring from = WideText(target);
+    const std::wstring to = WideText(newFile);
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // no file yet: nothing to keep
+    // The security first: the attributes may make the new file one that
+    // is no longer opened as freely. Its owner and group where the user may
+    // give them (as on Linux), else its access list alone.
+    constexpr SECURITY_INFORMATION kWhole =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    static_cast<void>(GetFileSecurityW(from.c_str(), kWhole, nullptr, 0, &size));
+    std::vector<unsigned char> descriptor(size);
+    // A file system without access lists (FAT) has none to give.
+    if (size > 0 && GetFileSecurityW(from.c_str(), kWhole, descriptor.data(), size, &size) != 0 &&
+        SetFileSecurityW(to.c_str(), kWhole, descriptor.data()) == 0 &&
+        SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()) == 0) {
+        why = "cannot give the new file its security: " + hostside::SystemMessage(GetLastError());
+        return false;
+    }
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD kept = attributes & kKept;
+    if (SetFileAttributesW(to.c_str(), kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept) == 0) {
+        why = "cannot give the new file its attributes: " + hostside::SystemMessage(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    // Of the reparse points only the links: a file that the cloud keeps,
+    // or one deduplicated, is a reparse point too, and no link.
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(WideText(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    static_cast<void>(FindClose(search));
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+bool SameFileName(const std::string& first, const std::string& second) {
+    const auto one = IdentityOf(first);
+    const auto other = IdentityOf(second);
+    if (one && other) return *one == *other;
+    const auto full = [](const std::string& path) {
+        const std::wstring wide = WideText(path);
+        std::wstring text(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr) + 1, L'\0');
+        text.resize(GetFullPathNameW(wide.c_str(), static_cast<DWORD>(text.size()), text.data(), nullptr));
+        return text;
+    };
+    return CompareStringOrdinal(full(first).c_str(), -1, full(second).c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
@@ -164,6 +235,63 @@ bool MoveOver(const std::string& from, const std::string& to, std::string& why) 
     return false;
 }
 
+int SyncFile(int descriptor) { return fsync(descriptor) == 0 ? 0 : errno; }
+
+namespace {
+
+// The folder part of a path ("." for a bare name) and its last part.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string LastPartOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int SyncFolderOf(const std::string& path) {
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0) return errno;
+    // A file system that cannot sync a folder (EINVAL) writes its renames
+    // as it makes them, or not at all: there is nothing more to ask of it.
+    const int error = fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+    static_cast<void>(close(folder));
+    return error;
+}
+
+bool GiveWhatTargetHas(const std::string& target, int descriptor, const std::string& /*newFile*/, std::string& why) {
+    FileStatus status {};
+    if (StatusOfPath(target, status) != 0) return true;  // no file yet: nothing to keep
+    // The owner first: a change of owner clears the set-ID bits that the
+    // mode then gives back.
+    if (fchown(descriptor, status.st_uid, status.st_gid) != 0 && (errno != EPERM || geteuid() == 0)) {
+        why = "cannot give the new file its owner: " + SystemReason(errno);
+        return false;
+    }
+    if (fchmod(descriptor, status.st_mode & 07777) != 0) {
+        why = "cannot give the new file its mode: " + SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+bool SameFileName(const std::string& first, const std::string& second) {
+    const auto one = IdentityOf(first);
+    const auto other = IdentityOf(second);
+    if (one && other) return *one == *other;
+    if (LastPartOf(first) != LastPartOf(second)) return false;
+    const auto folder = IdentityOf(FolderOf(first));
+    return folder ? folder == IdentityOf(FolderOf(second)) : FolderOf(first) == FolderOf(second);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -187,6 +315,9 @@ bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
     }
     struct stat status {};
     if (copied && fstat(in, &status) == 0) static_cast<void>(fchmod(out, status.st_mode & 07777));
+    // On the disk before the file it keeps is replaced, as a second name
+    // is once the folder is synced.
+    if (copied && fsync(out) != 0) copied = false;
     const int error = errno;
     if (out >= 0 && close(out) != 0) copied = false;
     if (in >= 0) static_cast<void>(close(in));

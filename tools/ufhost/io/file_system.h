@@ -13,6 +13,13 @@
 
 namespace ombrel::ufhost {
 
+// What ends a folder's part of a path.
+#if defined(_WIN32)
+inline constexpr const char* kFolderSeparators = "/\\:";
+#else
+inline constexpr const char* kFolderSeparators = "/";
+#endif
+
 #if defined(_WIN32)
 using FileStatus = struct _stat64;
 #else
@@ -39,11 +46,51 @@ int OpenForReading(const std::string& path);
 // A new file, for writing only; fails with EEXIST where there is one.
 int CreateNewFile(const std::string& path);
 void CloseFile(int descriptor);
-// Removes a file; whether it went is no concern of the caller's.
+// Removes a file of the run's own making, read-only or not; whether it went
+// is no concern of the caller's.
 void RemoveFile(const std::string& path);
 // `from` takes the place of `to`; false, with the system's reason in `why`,
-// if it cannot.
+// if it cannot. On Windows the move is written through to the disk before
+// it returns; on Linux SyncFolderOf(to) does that.
 bool MoveOver(const std::string& from, const std::string& to, std::string& why);
+
+// The file's bytes, written to the disk before this returns (fsync, or
+// FlushFileBuffers); 0, or the errno value of why they could not be.
+int SyncFile(int descriptor);
+// The folder that holds `path`, synced after a rename in it, so that the
+// rename itself outlasts a power cut; 0 or an errno value. On Windows 0:
+// MoveOver's move is written through.
+int SyncFolderOf(const std::string& path);
+
+// Whether a file open for reading can be replaced while it stays open:
+// on Linux it can (the reader keeps the old file), on Windows it cannot.
+#if defined(_WIN32)
+inline constexpr bool kOpenFileCanBeReplaced = false;
+#else
+inline constexpr bool kOpenFileCanBeReplaced = true;
+#endif
+
+// Gives the new file `newFile`, open for writing on `descriptor`, what the
+// file `target` has besides its bytes, before it takes its place. On Linux
+// the owner and group, where the user may give them (a user who is not
+// root may not give a file to another: then the new file stays the user's),
+// and the mode with its set-ID and sticky bits. On Windows the attributes
+// (read-only, hidden, system, archive, not indexed: Windows itself refuses
+// to replace a read-only file, Wine does not) and the security descriptor,
+// with its owner and group where the user may give them, else its access
+// list alone. False, with the system's reason in `why`, for anything else
+// it cannot give.
+bool GiveWhatTargetHas(const std::string& target, int descriptor, const std::string& newFile, std::string& why);
+
+// Whether the name `path` is itself a symbolic link (on Windows a symbolic
+// link or a junction), whatever it names.
+bool IsSymbolicLink(const std::string& path);
+
+// Whether two names name one file: the same identity where both name a
+// file; where either names none yet, the same folder and the same name in
+// it (on Windows in any case of letters), so that a name that a run would
+// create is told from the others as well.
+bool SameFileName(const std::string& first, const std::string& second);
 
 // A second name `to` for the file `from`, where the file system has them,
 // else a copy of its bytes and mode; a file named `to` is replaced. False,

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace ombrel::ufhost {
 
@@ -16,6 +17,11 @@ std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
+
+std::string& Note() {
+    static std::string note;
+    return note;
+}
 
 }  // namespace
 
@@ -37,6 +43,9 @@ void CatchStopSignals() {
 }
 
 int StopRequested() { return stopSignal; }
+
+void SetStopNote(std::string note) { Note() = std::move(note); }
+const std::string& StopNote() { return Note(); }
 
 void EndByStopSignal() {
     const int signal = stopSignal;

@@ -3,6 +3,8 @@
 // ends by the same signal, so that whoever started it sees how it ended.
 #pragma once
 
+#include <string>
+
 namespace ombrel::ufhost {
 
 // Notes SIGINT, SIGTERM and (where there is one) SIGHUP instead of ending
@@ -12,6 +14,12 @@ void CatchStopSignals();
 
 // The signal that asked the run to end, or 0.
 int StopRequested();
+
+// What a run has done that a stop from now on would leave unsaid: "converted
+// a.csv, b.csv" after the last file took its place. Told, after "stopped by
+// SIGTERM: ", when a stop ends the run; empty, nothing more is told.
+void SetStopNote(std::string note);
+const std::string& StopNote();
 
 // Ends the process by that signal, as it would have ended without us.
 [[noreturn]] void EndByStopSignal();

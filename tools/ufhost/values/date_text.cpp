@@ -59,7 +59,8 @@ long TakeName(std::string_view text, std::size_t& at, const char* const* names, 
 
 // One to `most` digits, exactly `most` when `exact`, and no digit after
 // them unless `exact`; their value, with `at` moved past them, or -1.
-long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool exact) {
+// Inline at each of its calls: it is most of the step reader's work.
+[[gnu::always_inline]] inline long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool exact) {
     const std::size_t start = at;
     long value = 0;
     while (at < text.size() && IsDigit(text[at]) && at - start < most) {
@@ -72,6 +73,20 @@ long TakeDigits(std::string_view text, std::size_t& at, std::size_t most, bool e
     return value;
 }
 
+// The digits of a field, at its full width or not, as its row says: taken
+// from the row when compiled, they are constants, and the loop unrolls.
+template <DateField kField>
+[[gnu::always_inline]] inline long TakeField(std::string_view text, std::size_t& at, bool fullWidth) {
+    constexpr const DateDirective& row = DirectiveOf(kField);
+    return TakeDigits(text, at, fullWidth ? row.fullWidthDigits : row.mostDigits, fullWidth);
+}
+
+// Whether two fields read their digits alike.
+constexpr bool SameDigits(DateField one, DateField other) {
+    return DirectiveOf(one).mostDigits == DirectiveOf(other).mostDigits &&
+           DirectiveOf(one).fullWidthDigits == DirectiveOf(other).fullWidthDigits;
+}
+
 // A zone offset of hours and minutes as hhmm, "-05:30" for -530.
 std::string ZoneText(long hhmm) {
     const long size = hhmm < 0 ? -hhmm : hhmm;
@@ -82,137 +97,139 @@ std::string ZoneText(long hhmm) {
     return text;
 }
 
-constexpr const char* kDirectives = "%Y, %y, %m, %b, %B, %d, %a, %A, %H, %I, %p, %M, %S, %z and %%";
-
 // The largest zone offset read, in minutes: the offsets in use run from
 // -12:00 to +14:00.
 constexpr long kMostZoneMinutes = 14L * 60;
 
-}  // namespace
+// What a field of digits right after a piece must be told from: a piece
+// that starts with a digit is read at its full width when it follows one
+// that ends with a digit.
+bool StartsWithDigits(const DateDirective& directive) { return directive.mostDigits > 0; }
 
-bool DateFormat::StartsWithDigits(Piece piece) {
-    switch (piece) {
-    case Piece::kYear:
-    case Piece::kShortYear:
-    case Piece::kMonth:
-    case Piece::kDay:
-    case Piece::kHour:
-    case Piece::kHour12:
-    case Piece::kMinute:
-    case Piece::kSecond: return true;
-    case Piece::kLiteral:
-    case Piece::kMonthAbbreviated:
-    case Piece::kMonthName:
-    case Piece::kWeekdayAbbreviated:
-    case Piece::kWeekdayName:
-    case Piece::kMeridiem:
-    case Piece::kZone: break;
+// What a part is called in the messages that refuse a format: "year".
+const char* PartName(DatePart part) {
+    switch (part) {
+    case DatePart::kNone: return "percent sign";
+    case DatePart::kYear: return "year";
+    case DatePart::kMonth: return "month";
+    case DatePart::kDay: return "day";
+    case DatePart::kWeekday: return "weekday";
+    case DatePart::kHour: return "hour";
+    case DatePart::kMeridiem: return "AM or PM";
+    case DatePart::kMinute: return "minute";
+    case DatePart::kSecond: return "second";
+    case DatePart::kZone: return "zone";
     }
-    return false;
+    return "";
 }
 
-bool DateFormat::EndsWithDigits(Piece piece) { return StartsWithDigits(piece) || piece == Piece::kZone; }
+// The parts in the order a format's faults are named; the first three each
+// format needs.
+constexpr DatePart kParts[] = {DatePart::kYear,   DatePart::kMonth,    DatePart::kDay,
+                               DatePart::kWeekday, DatePart::kHour,    DatePart::kMeridiem,
+                               DatePart::kMinute, DatePart::kSecond,   DatePart::kZone};
+constexpr std::size_t kNeededParts = 3;
+
+}  // namespace
 
 std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::string& why) {
     const std::string quoted = ": '" + std::string(pattern) + "'";
     std::vector<Step> steps;
-    // How often each directive's letter came, and the pieces each stands for.
-    int seen[128] = {};
+    // How often each directive came.
+    int seen[std::size(kDateDirectives)] = {};
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') {
-            steps.push_back({Piece::kLiteral, pattern[i], false, false});
+            steps.push_back({DateField::kLiteral, pattern[i], false, false, 0});
             continue;
         }
         if (++i == pattern.size()) {
             why = "a date format ends in a lone %";
             return std::nullopt;
         }
-        Piece piece = Piece::kLiteral;
-        switch (pattern[i]) {
-        case 'Y': piece = Piece::kYear; break;
-        case 'y': piece = Piece::kShortYear; break;
-        case 'm': piece = Piece::kMonth; break;
-        case 'b': piece = Piece::kMonthAbbreviated; break;
-        case 'B': piece = Piece::kMonthName; break;
-        case 'd': piece = Piece::kDay; break;
-        case 'a': piece = Piece::kWeekdayAbbreviated; break;
-        case 'A': piece = Piece::kWeekdayName; break;
-        case 'H': piece = Piece::kHour; break;
-        case 'I': piece = Piece::kHour12; break;
-        case 'p': piece = Piece::kMeridiem; break;
-        case 'M': piece = Piece::kMinute; break;
-        case 'S': piece = Piece::kSecond; break;
-        case 'z': piece = Piece::kZone; break;
-        case '%': steps.push_back({Piece::kLiteral, '%', false, false}); continue;
-        default:
-            why = std::string("a date format knows ") + kDirectives + ", not %" + pattern[i];
+        const DateDirective* const directive = FindDateDirective(pattern[i]);
+        if (directive == nullptr) {
+            why = "a date format knows " + DateDirectivesListed() + ", not %" + pattern[i];
             return std::nullopt;
         }
-        const auto letter = static_cast<unsigned char>(pattern[i]);
-        if (++seen[letter] == 2) {
+        const auto row = static_cast<std::uint8_t>(directive - kDateDirectives);
+        if (directive->field == DateField::kLiteral) {
+            steps.push_back({DateField::kLiteral, directive->letter, false, false, row});
+            continue;
+        }
+        if (++seen[row] == 2) {
             why = std::string("a date format holds %") + pattern[i] + " once, not twice" + quoted;
             return std::nullopt;
         }
-        steps.push_back({piece, 0, false, false});
+        steps.push_back({directive->field, 0, false, false, row});
     }
-    const auto count = [&seen](char letter) { return seen[static_cast<unsigned char>(letter)]; };
-    const auto has = [&count](char letter) { return count(letter) > 0; };
-    if (has('Y') && has('y')) {
-        why = "a date format holds one year, %Y or %y, not both" + quoted;
-    } else if (count('m') + count('b') + count('B') > 1) {
-        why = "a date format holds one month, %m, %b or %B, not two" + quoted;
-    } else if (has('a') && has('A')) {
-        why = "a date format holds one weekday, %a or %A, not both" + quoted;
-    } else if (has('H') && has('I')) {
-        why = "a date format holds one hour, %H or %I, not both" + quoted;
-    } else if (has('I') && !has('p')) {
-        why = "%I, the hour of a 12-hour clock, needs %p for AM or PM" + quoted;
-    } else if (has('p') && !has('I')) {
-        why = "%p, AM or PM, needs %I, the hour of a 12-hour clock" + quoted;
-    } else if (!has('Y') && !has('y')) {
-        why = "a date format needs a year, %Y or %y" + quoted;
-    } else if (!has('m') && !has('b') && !has('B')) {
-        why = "a date format needs a month, %m, %b or %B" + quoted;
-    } else if (!has('d')) {
-        why = "a date format needs a day, %d" + quoted;
-    } else if (IsBlank(pattern.front()) || IsBlank(pattern.back())) {
+    const auto has = [&seen](std::size_t row) { return seen[row] > 0; };
+    // How many directives of a part the format holds, or the table has.
+    const auto count = [&seen](DatePart part, bool inTable) {
+        int directives = 0;
+        for (std::size_t row = 0; row < std::size(kDateDirectives); ++row) {
+            directives += kDateDirectives[row].part == part && (inTable || seen[row] > 0) ? 1 : 0;
+        }
+        return directives;
+    };
+    for (const DatePart part : kParts) {
+        if (count(part, false) > 1) {
+            why = std::string("a date format holds one ") + PartName(part) + ", " + DateDirectivesFor(part) +
+                  (count(part, true) == 2 ? ", not both" : ", not two") + quoted;
+            return std::nullopt;
+        }
+    }
+    for (std::size_t row = 0; row < std::size(kDateDirectives); ++row) {
+        const DateDirective& directive = kDateDirectives[row];
+        if (has(row) && directive.needs != 0 && !has(FindDateDirective(directive.needs) - kDateDirectives)) {
+            why = directive.needsWhy + quoted;
+            return std::nullopt;
+        }
+    }
+    for (std::size_t i = 0; i < kNeededParts; ++i) {
+        if (count(kParts[i], false) == 0) {
+            const char* const name = PartName(kParts[i]);
+            why = std::string("a date format needs a ") + name + ", " + DateDirectivesFor(kParts[i]) + quoted;
+            return std::nullopt;
+        }
+    }
+    if (IsBlank(pattern.front()) || IsBlank(pattern.back())) {
         why = "a date format cannot start or end with a blank, since blanks around a date are read as no part of it" +
               quoted;
+        return std::nullopt;
     }
-    if (!why.empty()) return std::nullopt;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Step& step = steps[i];
-        if (step.piece == Piece::kLiteral) continue;
+        if (step.field == DateField::kLiteral) continue;
+        const DateDirective& directive = kDateDirectives[step.directive];
         const Step* next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
-        if (next != nullptr && next->piece == Piece::kLiteral && IsDigit(next->literal) && EndsWithDigits(step.piece)) {
+        if (next != nullptr && next->field == DateField::kLiteral && IsDigit(next->literal) &&
+            directive.endsWithDigits) {
             why = "a digit right after a field of a date format cannot be told from the field's own digits" + quoted;
             return std::nullopt;
         }
-        const bool digitsFollow = next != nullptr && StartsWithDigits(next->piece);
-        if (digitsFollow && step.piece == Piece::kShortYear) {
-            why = "%y is written back with four digits, which a field of digits right after it could not be told "
-                  "from" + quoted;
+        const bool digitsFollow = next != nullptr && next->field != DateField::kLiteral &&
+                                  StartsWithDigits(kDateDirectives[next->directive]);
+        if (digitsFollow && directive.digitsAfter != nullptr) {
+            why = directive.digitsAfter + quoted;
             return std::nullopt;
         }
-        if (digitsFollow && step.piece == Piece::kZone) {
-            why = "a field of digits right after %z cannot be told from the zone's own digits" + quoted;
-            return std::nullopt;
-        }
-        step.fullWidth = digitsFollow && StartsWithDigits(step.piece);
+        step.fullWidth = digitsFollow && StartsWithDigits(directive);
         // A fraction is ".250" or ",250", unless the format itself puts a
         // "." or "," there, which is then a literal.
-        step.fraction = step.piece == Piece::kSecond && !step.fullWidth &&
-                        !(next != nullptr && next->piece == Piece::kLiteral &&
+        step.fraction = step.field == DateField::kSecond && !step.fullWidth &&
+                        !(next != nullptr && next->field == DateField::kLiteral &&
                           (next->literal == '.' || next->literal == ','));
     }
     DateFormat format(std::string(pattern), std::move(steps));
     format.iso_ = pattern == "%Y-%m-%d";
-    format.shortYear_ = has('y');
-    format.numeric_ = std::all_of(format.steps_.begin(), format.steps_.end(), [](const Step& step) {
-        return step.piece == Piece::kLiteral || step.piece == Piece::kYear || step.piece == Piece::kShortYear ||
-               step.piece == Piece::kMonth || step.piece == Piece::kDay;
-    });
-    format.rewritesMore_ = has('y') || has('a') || has('A');
+    format.numeric_ = true;
+    for (const Step& step : format.steps_) {
+        const DateDirective& directive = kDateDirectives[step.directive];
+        const bool literal = step.field == DateField::kLiteral;
+        format.shortYear_ = format.shortYear_ || step.field == DateField::kShortYear;
+        format.numeric_ = format.numeric_ && (literal || directive.numeric);
+        format.rewritesMore_ = format.rewritesMore_ || (!literal && directive.rewritten);
+    }
     return format;
 }
 
@@ -232,25 +249,27 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
     std::size_t at = 0;
     for (const Step& step : steps_) {
         long value = 0;
-        switch (step.piece) {
-        case Piece::kLiteral:
+        switch (step.field) {
+        case DateField::kLiteral:
             if (at >= text.size() || text[at] != step.literal) return false;
             ++at;
             continue;
-        case Piece::kYear: {
+        case DateField::kYear: {
             const bool negative = at < text.size() && text[at] == '-';
             at += negative ? 1 : 0;
             const std::size_t start = at;
-            value = TakeDigits(text, at, step.fullWidth ? 4 : 5, step.fullWidth);
+            value = TakeField<DateField::kYear>(text, at, step.fullWidth);
+            // Five digits only for the years beyond 9999, never "01960".
             if (value < 0 || (at - start == 5 && text[start] == '0')) return false;
             fields.parts.year = negative ? -value : value;
             fields.parts.yearBegin = start;
             fields.parts.yearEnd = at;
             continue;
         }
-        case Piece::kShortYear: {
+        case DateField::kShortYear: {
             const std::size_t start = at;
-            value = TakeDigits(text, at, 4, false);
+            value = TakeField<DateField::kShortYear>(text, at, step.fullWidth);
+            // Two digits, 19yy, or four, the year as ufhost writes it back.
             if (value < 0 || (at - start != 2 && at - start != 4)) return false;
             fields.twoDigitYear = at - start == 2;
             fields.parts.year = fields.twoDigitYear ? 1900 + value : value;
@@ -258,24 +277,24 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
             fields.parts.yearEnd = at;
             continue;
         }
-        case Piece::kMonthAbbreviated:
-        case Piece::kMonthName:
-            fields.parts.month = TakeName(text, at, kMonthNames, 1, 13, step.piece == Piece::kMonthAbbreviated);
+        case DateField::kMonthAbbreviated:
+        case DateField::kMonthName:
+            fields.parts.month = TakeName(text, at, kMonthNames, 1, 13, step.field == DateField::kMonthAbbreviated);
             if (fields.parts.month < 0) return false;
             continue;
-        case Piece::kWeekdayAbbreviated:
-        case Piece::kWeekdayName:
+        case DateField::kWeekdayAbbreviated:
+        case DateField::kWeekdayName:
             fields.weekdayBegin = at;
-            fields.weekday = TakeName(text, at, kWeekdayNames, 0, 7, step.piece == Piece::kWeekdayAbbreviated);
+            fields.weekday = TakeName(text, at, kWeekdayNames, 0, 7, step.field == DateField::kWeekdayAbbreviated);
             if (fields.weekday < 0) return false;
             fields.weekdayEnd = at;
             continue;
-        case Piece::kMeridiem:
+        case DateField::kMeridiem:
             if (text.size() - at < 2 || Lower(text[at + 1]) != 'm') return false;
             if (Lower(text[at]) != 'a' && Lower(text[at]) != 'p') return false;
             at += 2;
             continue;
-        case Piece::kZone: {
+        case DateField::kZone: {
             if (at < text.size() && text[at] == 'Z') {
                 ++at;
                 fields.zone = true;
@@ -294,25 +313,30 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
             fields.zoneHhmm = (negative ? -1 : 1) * (hours * 100 + minutes);
             continue;
         }
-        case Piece::kMonth:
-        case Piece::kDay:
-        case Piece::kHour:
-        case Piece::kHour12:
-        case Piece::kMinute:
-        case Piece::kSecond: break;
+        // Read alike, as their rows say.
+        case DateField::kMonth:
+        case DateField::kDay:
+        case DateField::kHour:
+        case DateField::kHour12:
+        case DateField::kMinute:
+        case DateField::kSecond: break;
         }
-        value = TakeDigits(text, at, 2, step.fullWidth);
+        static_assert(SameDigits(DateField::kMonth, DateField::kDay) && SameDigits(DateField::kMonth, DateField::kHour) &&
+                      SameDigits(DateField::kMonth, DateField::kHour12) &&
+                      SameDigits(DateField::kMonth, DateField::kMinute) &&
+                      SameDigits(DateField::kMonth, DateField::kSecond));
+        value = TakeField<DateField::kMonth>(text, at, step.fullWidth);
         if (value < 0) return false;
-        switch (step.piece) {
-        case Piece::kMonth: fields.parts.month = value; break;
-        case Piece::kDay: fields.parts.day = value; break;
-        case Piece::kHour:
-        case Piece::kHour12:
+        switch (step.field) {
+        case DateField::kMonth: fields.parts.month = value; break;
+        case DateField::kDay: fields.parts.day = value; break;
+        case DateField::kHour:
+        case DateField::kHour12:
             fields.hour = value;
-            fields.hour12 = step.piece == Piece::kHour12;
+            fields.hour12 = step.field == DateField::kHour12;
             break;
-        case Piece::kMinute: fields.minute = value; break;
-        default:
+        case DateField::kMinute: fields.minute = value; break;
+        case DateField::kSecond:
             fields.second = value;
             if (step.fraction && at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
                 IsDigit(text[at + 1])) {
@@ -321,47 +345,77 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
                 if (at - start > 9) return false;
             }
             break;
+        case DateField::kLiteral:
+        case DateField::kYear:
+        case DateField::kShortYear:
+        case DateField::kMonthAbbreviated:
+        case DateField::kMonthName:
+        case DateField::kWeekdayAbbreviated:
+        case DateField::kWeekdayName:
+        case DateField::kMeridiem:
+        case DateField::kZone: return false;  // each read above
         }
     }
     return at == text.size();
 }
 
-bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts, bool& twoDigitYear) const {
+// Inline in ReadNumeric, as it was when its digits were written here: a
+// call between them costs the lean reader a few percent.
+[[gnu::always_inline]] inline bool DateFormat::SplitNumeric(std::string_view text, DateParts& parts,
+                                                            bool& twoDigitYear) const {
     // The same reading as SplitBySteps gives these steps, field by field.
     std::size_t at = 0;
     const std::size_t size = text.size();
     for (const Step& step : steps_) {
-        if (step.piece == Piece::kLiteral) {
+        // Literals first and apart, as half the steps are: the switch is
+        // then over fields alone.
+        if (step.field == DateField::kLiteral) {
             if (at >= size || text[at] != step.literal) return false;
             ++at;
             continue;
         }
-        const bool year = step.piece == Piece::kYear;
-        const bool negative = year && at < size && text[at] == '-';
-        at += negative ? 1 : 0;
-        const std::size_t start = at;
-        const std::size_t most = year ? (step.fullWidth ? 4 : 5) : step.piece == Piece::kShortYear ? 4 : 2;
-        long value = 0;  // at most 99999
-        while (at < size && at - start < most && IsDigit(text[at])) value = value * 10 + (text[at++] - '0');
-        const std::size_t length = at - start;
-        const bool exact = step.fullWidth && step.piece != Piece::kShortYear;
-        if (length == 0 || (exact && length != most) || (!exact && at < size && IsDigit(text[at]))) return false;
-        switch (step.piece) {
-        case Piece::kYear:
-            if (length == 5 && text[start] == '0') return false;
+        switch (step.field) {
+        case DateField::kYear: {
+            const bool negative = at < size && text[at] == '-';
+            at += negative ? 1 : 0;
+            const std::size_t start = at;
+            const long value = TakeField<DateField::kYear>(text, at, step.fullWidth);
+            if (value < 0 || (at - start == 5 && text[start] == '0')) return false;
             parts.year = negative ? -value : value;
             parts.yearBegin = start;
             parts.yearEnd = at;
             break;
-        case Piece::kShortYear:
-            if (length != 2 && length != 4) return false;
-            twoDigitYear = length == 2;
+        }
+        case DateField::kShortYear: {
+            const std::size_t start = at;
+            const long value = TakeField<DateField::kShortYear>(text, at, step.fullWidth);
+            if (value < 0 || (at - start != 2 && at - start != 4)) return false;
+            twoDigitYear = at - start == 2;
             parts.year = twoDigitYear ? 1900 + value : value;
             parts.yearBegin = start;
             parts.yearEnd = at;
             break;
-        case Piece::kMonth: parts.month = value; break;
-        default: parts.day = value; break;
+        }
+        case DateField::kMonth:
+            parts.month = TakeField<DateField::kMonth>(text, at, step.fullWidth);
+            if (parts.month < 0) return false;
+            break;
+        case DateField::kDay:
+            parts.day = TakeField<DateField::kDay>(text, at, step.fullWidth);
+            if (parts.day < 0) return false;
+            break;
+        // Not in a numeric format: ReadStepByStep reads them.
+        case DateField::kLiteral:
+        case DateField::kMonthAbbreviated:
+        case DateField::kMonthName:
+        case DateField::kWeekdayAbbreviated:
+        case DateField::kWeekdayName:
+        case DateField::kHour:
+        case DateField::kHour12:
+        case DateField::kMeridiem:
+        case DateField::kMinute:
+        case DateField::kSecond:
+        case DateField::kZone: return false;
         }
     }
     return at == size;
@@ -395,7 +449,10 @@ DateReading DateFormat::ReadNumeric(std::string_view text, std::size_t offset) c
 }
 
 DateReading DateFormat::Read(std::string_view text, std::size_t offset) const {
-    if (numeric_) return ReadNumeric(text, offset);
+    return numeric_ ? ReadNumeric(text, offset) : ReadStepByStep(text, offset);
+}
+
+DateReading DateFormat::ReadStepByStep(std::string_view text, std::size_t offset) const {
     DateReading reading{};
     Fields fields{};
     if (!SplitBySteps(text, fields)) {
@@ -442,7 +499,7 @@ DateReading DateFormat::Read(std::string_view text, std::size_t offset) const {
 bool DateFormat::Write(const Ymd& date, std::string& out) const {
     const unsigned year = static_cast<unsigned>(date.year < 0 ? -static_cast<int>(date.year) : date.year);
     const bool fullWidthYear = std::any_of(steps_.begin(), steps_.end(), [](const Step& step) {
-        return step.piece == Piece::kYear && step.fullWidth;
+        return step.field == DateField::kYear && step.fullWidth;
     });
     if (fullWidthYear && year > 9999) return false;
     if (shortYear_ && (date.year < 1 || date.year > 9999)) return false;
@@ -452,33 +509,35 @@ bool DateFormat::Write(const Ymd& date, std::string& out) const {
         out.append(full, abbreviated ? 3 : std::strlen(full));
     };
     for (const Step& step : steps_) {
-        switch (step.piece) {
-        case Piece::kLiteral: out += step.literal; break;
-        case Piece::kYear:
+        const DateDirective& directive = kDateDirectives[step.directive];
+        switch (step.field) {
+        case DateField::kLiteral: out += step.literal; break;
+        case DateField::kYear:
             if (date.year < 0) out += '-';
-            PutNumber(out, year, 4);
+            PutNumber(out, year, directive.writtenDigits);
             break;
-        case Piece::kShortYear: PutNumber(out, year, 4); break;
-        case Piece::kMonth: PutNumber(out, date.month, 2); break;
-        case Piece::kMonthAbbreviated:
-        case Piece::kMonthName:
+        case DateField::kShortYear: PutNumber(out, year, directive.writtenDigits); break;
+        case DateField::kMonth: PutNumber(out, date.month, directive.writtenDigits); break;
+        case DateField::kMonthAbbreviated:
+        case DateField::kMonthName:
             // A month the calendar lacks has no name: its number stands,
             // as it reads back as no date either way.
             if (date.month >= 1 && date.month <= 12) {
-                name(kMonthNames[date.month], step.piece == Piece::kMonthAbbreviated);
+                name(kMonthNames[date.month], step.field == DateField::kMonthAbbreviated);
             } else {
                 PutNumber(out, date.month, 2);
             }
             break;
-        case Piece::kDay: PutNumber(out, date.day, 2); break;
-        case Piece::kWeekdayAbbreviated:
-        case Piece::kWeekdayName: name(kWeekdayNames[weekday], step.piece == Piece::kWeekdayAbbreviated); break;
-        case Piece::kHour:
-        case Piece::kMinute:
-        case Piece::kSecond: out += "00"; break;
-        case Piece::kHour12: out += "12"; break;
-        case Piece::kMeridiem: out += "AM"; break;
-        case Piece::kZone: out += "+00:00"; break;
+        case DateField::kDay: PutNumber(out, date.day, directive.writtenDigits); break;
+        case DateField::kWeekdayAbbreviated:
+        case DateField::kWeekdayName: name(kWeekdayNames[weekday], step.field == DateField::kWeekdayAbbreviated); break;
+        // A Date has no time or zone: midnight, at +00:00.
+        case DateField::kHour:
+        case DateField::kHour12:
+        case DateField::kMeridiem:
+        case DateField::kMinute:
+        case DateField::kSecond:
+        case DateField::kZone: out += directive.written; break;
         }
     }
     return true;

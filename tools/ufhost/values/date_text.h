@@ -2,7 +2,8 @@
 // literal characters between them, "%Y-%m-%d" unless --date-format names
 // another (such as "%d/%m/%Y", "%m/%d/%Y %H:%M" or "%a %b %d %H:%M:%S %Y").
 //
-// The spelling a reader takes, in every format:
+// The directives are those of kDateDirectives (date_directives.h), whose
+// rows give each one's digits. The spelling a reader takes, in every format:
 // - blanks (spaces and tabs) around the date, which stay where they are;
 // - %m, %d, %H, %I, %M and %S as one or two digits, never a sign; %S may
 //   carry a fraction of 1 to 9 digits after "." or "," (not where the
@@ -44,6 +45,7 @@
 #include "calendar/day_from_ymd.h"
 #include "calendar/day_number.h"
 #include "calendar/ymd.h"
+#include "tools/ufhost/values/date_directives.h"
 #include "tools/ufhost/values/text_characters.h"
 
 namespace ombrel::ufhost {
@@ -132,6 +134,15 @@ public:
     // places in the reading count from `offset`.
     DateReading Read(std::string_view text, std::size_t offset) const;
 
+    // Read takes one of two readers: every format can be read step by step,
+    // directive by directive, and a format of a year, a month and a day in
+    // digits and literals alone (most are: IsNumeric) by a leaner one, which
+    // has no time, zone or name to look for. Either gives the same reading;
+    // the step reader is public so that the lean one and the quick path can
+    // be held against it.
+    bool IsNumeric() const { return numeric_; }
+    DateReading ReadStepByStep(std::string_view text, std::size_t offset) const;
+
     // The date in this shape, appended to `out`; false, with nothing
     // appended, for a year that the format cannot hold (beyond four digits
     // where %Y is read at its full width, and below 1 or beyond 9999 for %y).
@@ -169,28 +180,12 @@ public:
     }
 
 private:
-    enum class Piece : std::uint8_t {
-        kLiteral,
-        kYear,
-        kShortYear,
-        kMonth,
-        kMonthAbbreviated,
-        kMonthName,
-        kDay,
-        kWeekdayAbbreviated,
-        kWeekdayName,
-        kHour,
-        kHour12,
-        kMeridiem,
-        kMinute,
-        kSecond,
-        kZone,
-    };
     struct Step {
-        Piece piece;
+        DateField field;
         char literal;
-        bool fullWidth;  // another field of digits follows at once
-        bool fraction;   // %S, which may carry a fraction here
+        bool fullWidth;          // another field of digits follows at once
+        bool fraction;           // %S, which may carry a fraction here
+        std::uint8_t directive;  // its row of kDateDirectives
     };
     // Everything a text of the shape holds, before it is checked.
     struct Fields {
@@ -206,12 +201,7 @@ private:
         bool zone;
         long zoneHhmm;  // the offset's hours and minutes as hhmm, signed
     };
-    static bool StartsWithDigits(Piece piece);
-    static bool EndsWithDigits(Piece piece);
     bool SplitBySteps(std::string_view text, Fields& fields) const;
-    // A format of a year, a month and a day in digits and literals alone
-    // (most are) is read by a leaner path, which has no time, zone or name
-    // to look for.
     bool SplitNumeric(std::string_view text, DateParts& parts, bool& twoDigitYear) const;
     DateReading ReadNumeric(std::string_view text, std::size_t offset) const;
 
@@ -222,7 +212,7 @@ private:
     bool iso_ = false;
     bool rewritesMore_ = false;
     bool shortYear_ = false;
-    bool numeric_ = false;  // steps of %Y, %y, %m, %d and literals only
+    bool numeric_ = false;  // steps that the lean reader takes alone (DateDirective::numeric)
 };
 
 // Several formats for one column: a value is read by the first of them that

@@ -227,8 +227,9 @@ InputRead ReadInput(const InputReading& input, Read read, Say say) {
         return {kExitFailed, true};
     }
     if (StopRequested() != 0) {
-        say(name + ": stopped by " + StopSignalName(StopRequested()) + " after line " +
-            std::to_string(reader.WholeLines()));
+        const std::int64_t lines = reader.WholeLines();
+        say(name + ": stopped by " + StopSignalName(StopRequested()) +
+            (lines == 0 ? std::string(" before its first line") : " after line " + std::to_string(lines)));
         return {kExitFailed, true};
     }
     if (reader.ReadError() != 0) {
