@@ -4,8 +4,47 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace ombrel::ufhost {
+
+namespace {
+
+// `later`'s after `kept`'s, while fewer than `most` are kept.
+void KeepFirst(std::vector<std::string>& kept, const std::vector<std::string>& later, std::size_t most) {
+    for (const std::string& one : later) {
+        if (kept.size() >= most) return;
+        kept.push_back(one);
+    }
+}
+
+}  // namespace
+
+void YearTally::Group::AddGroup(const Group& later) {
+    count += later.count;
+    KeepFirst(places, later.places, kPlacesKept);
+}
+
+void YearTally::Add(const YearTally& later) {
+    const bool firstWithYear = WithYear() == 0;
+    if (effect_ && later.WithYear() > 0) {
+        earliest_ = firstWithYear ? later.earliest_ : std::min(earliest_, later.earliest_);
+        latest_ = firstWithYear ? later.latest_ : std::max(latest_, later.latest_);
+    }
+    values_ += later.values_;
+    empty_ += later.empty_;
+    failed_ += later.failed_;
+    outside_ += later.outside_;
+    for (std::size_t i = 0; i < years_.size(); ++i) years_[i] += later.years_[i];
+    KeepFirst(firstFailures_, later.firstFailures_, kPlacesKept);
+    for (std::size_t i = 0; i < failures_.size(); ++i) failures_[i].AddGroup(later.failures_[i]);
+    outsidePlaces_.AddGroup(later.outsidePlaces_);
+    KeepFirst(sample_, later.sample_, kSampleKept);
+    moved_ += later.moved_;
+    afterToday_ += later.afterToday_;
+    alreadyAfterToday_ += later.alreadyAfterToday_;
+}
 
 std::optional<YearRange> YearTally::Span() const {
     const auto holds = [](std::int64_t count) { return count > 0; };

@@ -53,6 +53,7 @@ public:
         void Add(const Where& where) {
             if (count++ < static_cast<std::int64_t>(kPlacesKept)) places.push_back(where());
         }
+        void AddGroup(const Group& later);
     };
 
     // With `effect`, the tally also works out what that Number does.
@@ -88,6 +89,12 @@ public:
         }
         if (effect_) Effect(value);
     }
+
+    // The values of `later`, counted after these, with the same effect: as
+    // if each had been counted here in turn, the places and the sample
+    // kept of the first as ever. How counts made apart, on several threads,
+    // come together.
+    void Add(const YearTally& later);
 
     std::int64_t Values() const { return values_; }
     std::int64_t EmptyCount() const { return empty_; }
