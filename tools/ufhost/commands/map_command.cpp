@@ -289,11 +289,11 @@ struct RecordValues {
     // does not follow.
     struct Failure {
         // cppcheck-suppress unusedStructMember
-        std::size_t index;
+        std::size_t index = 0;
         // cppcheck-suppress unusedStructMember
-        bool missing;  // the record has too few fields for it
+        bool missing = false;  // the record has too few fields for it
         // cppcheck-suppress unusedStructMember
-        std::size_t fields;  // then, how many it has
+        std::size_t fields = 0;  // then, how many it has
         // cppcheck-suppress unusedStructMember
         std::string value;  // else the value that failed
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -129,7 +130,8 @@ public:
           batches_(options.jobs, 3 * static_cast<std::size_t>(options.jobs),
                    [this](SurveyBatch& batch, std::size_t /*worker*/) { CountBatch(batch); }),
           current_(batches_.Fresh()) {
-        for (const SurveyColumn& column : columns_) effects_.push_back(column.tally.Effect());
+        std::transform(columns_.begin(), columns_.end(), std::back_inserter(effects_),
+                       [](const SurveyColumn& column) { return column.tally.Effect(); });
     }
 
     std::size_t BatchBytes() const { return batchBytes_; }
@@ -153,15 +155,15 @@ public:
     }
     void EndUnit() {
         if (current_->Units() >= kBatchUnits || current_->text.size() >= batchBytes_) {
-            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](SurveyBatch& done) { AddUp(done); });
+            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](const SurveyBatch& done) { AddUp(done); });
         }
     }
     // Everything read so far counted into the columns, in order.
     void Drain() {
         if (current_->Units() > 0) {
-            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](SurveyBatch& done) { AddUp(done); });
+            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](const SurveyBatch& done) { AddUp(done); });
         }
-        batches_.Drain([this](SurveyBatch& done) { AddUp(done); });
+        batches_.Drain([this](const SurveyBatch& done) { AddUp(done); });
     }
 
 private:
@@ -185,7 +187,7 @@ private:
         for (const auto& effect : effects_) batch.tallies.emplace_back(effect);
         const std::string_view text = batch.text;
         if (batch.lines > 0) {
-            SurveyColumn& column = columns_.front();
+            const SurveyColumn& column = columns_.front();
             std::int64_t number = batch.firstLine;
             std::size_t at = 0;
             while (at < text.size()) {
