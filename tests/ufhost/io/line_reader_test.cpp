@@ -123,6 +123,53 @@ TEST(LineReader, SplitsAsAPlainScanDoes) {
     EXPECT_EQ(ReadThroughAFile(bytes), expected);
 }
 
+// Lines taken at once (TakeLines, as several jobs take them) between lines
+// taken one by one: every byte once, in order; each taken run whole lines,
+// as many as it has newlines, none of them past the limit, and at most as
+// many bytes as asked; the count of lines as one by one.
+TEST(LineReader, TakesWholeLinesAtOnceAsItWouldOneByOne) {
+    const std::string bytes = ShortLines(20000, 99);
+    const auto lines = static_cast<std::int64_t>(SplitPlainly(bytes).size());
+    for (const std::size_t limit : {std::size_t{5}, std::size_t{17}, LineReader::kNoLimit}) {
+        for (const std::size_t most : {std::size_t{1}, std::size_t{9}, std::size_t{300}}) {
+            std::mt19937 random(static_cast<std::uint32_t>(limit + most));
+            test_support::ScriptedSource source(bytes, [&] { return 1 + random() % 50; });
+            LineReader reader(source, {}, 16, limit);
+            std::string joined;
+            std::string_view text;
+            std::string_view ending;
+            std::int64_t count = 0;
+            std::int64_t inRuns = 0;
+            for (;;) {
+                if (reader.TakeLines(most, text, count)) {
+                    ASSERT_LE(text.size(), most);
+                    ASSERT_EQ(text.back(), '\n');
+                    ASSERT_EQ(count, std::count(text.begin(), text.end(), '\n'));
+                    for (const Line& line : SplitPlainly(std::string(text))) {
+                        ASSERT_LE(line.text.size(), limit) << "a long line taken at once";
+                    }
+                    inRuns += count;
+                    joined.append(text);
+                    continue;
+                }
+                if (!reader.Next(text, ending)) break;
+                joined.append(text);
+                while (reader.MorePieces()) {
+                    reader.NextPiece(text, ending);
+                    joined.append(text);
+                }
+                joined.append(ending);
+            }
+            EXPECT_TRUE(joined == bytes) << "limit " << limit << ", at most " << most;
+            EXPECT_EQ(reader.LinesTaken(), lines);
+            EXPECT_EQ(reader.Consumed(), static_cast<std::int64_t>(bytes.size()));
+            if (most > 20) {
+                EXPECT_GT(inRuns, lines / 4) << "limit " << limit << ": few lines taken at once";
+            }
+        }
+    }
+}
+
 TEST(LineReader, SplitsAsAPlainScanDoesInReadsOfAnySizeAndSmallChunks) {
     // Every chunk size from 1 to 64, each with reads of up to 1, 3 or 100
     // bytes: reads shorter than a chunk, lines longer than the buffer.
