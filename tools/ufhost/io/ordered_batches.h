@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -28,7 +29,15 @@ public:
     OrderedBatches(std::size_t workers, std::size_t mostOut, std::function<void(Batch&, std::size_t)> work)
         : mostOut_(mostOut < 1 ? 1 : mostOut), work_(std::move(work)) {
         threads_.reserve(workers);
-        for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(i); });
+        for (std::size_t i = 0; i < workers; ++i) {
+            try {
+                threads_.emplace_back([this, i] { Work(i); });
+            } catch (const std::system_error&) {
+                // No more threads to be had: the batches are worked on those
+                // there are, or with none on the thread that gives them.
+                break;
+            }
+        }
     }
     OrderedBatches(const OrderedBatches&) = delete;
     OrderedBatches& operator=(const OrderedBatches&) = delete;
@@ -57,12 +66,24 @@ public:
     // the oldest is waited for.
     template <typename Done>
     void Give(std::unique_ptr<Batch> batch, Done done) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
+        if (threads_.empty()) {
             out_.push_back(std::make_unique<Slot>(std::move(batch)));
-            todo_.push_back(out_.back().get());
+            Slot& slot = *out_.back();
+            try {
+                work_(*slot.batch, 0);
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> lock(mutex_);
+            slot.done = true;
+        } else {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                out_.push_back(std::make_unique<Slot>(std::move(batch)));
+                todo_.push_back(out_.back().get());
+            }
+            workReady_.notify_one();
         }
-        workReady_.notify_one();
         while (!out_.empty() && (out_.size() >= mostOut_ || FrontDone())) TakeBack(done);
     }
 
