@@ -22,8 +22,8 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
                        "a longer one passes through unchanged, and fails (default: 1048576)")
         ->type_name("BYTES");
     command.add_option("-j,--jobs", jobs_,
-                       "Convert the values on N threads, the output and messages the same as with one (default: the "
-                       "processors this process may use)")
+                       "Convert (map) or count (scan) the values on N threads, the output and messages the same as "
+                       "with one (default: the processors this process may use)")
         ->type_name("N");
 }
 

@@ -533,8 +533,9 @@ private:
         // Made by the worker, and so in memory of its own: a converter is
         // written for every value, and would slow whatever it shared a
         // cache line with.
-        if (converters_[worker].empty()) converters_[worker] = make_();
-        const BatchSink sink{batch, converters_[worker], wordsWanted_};
+        Conversions& conversions = converters_[worker].conversions;
+        if (conversions.empty()) conversions = make_();
+        const BatchSink sink{batch, conversions, wordsWanted_};
         const std::string_view text = batch.text;
         std::size_t at = 0;
         if (batch.lines > 0) {
@@ -628,7 +629,12 @@ private:
     MapRun& run_;
     const std::vector<ColumnSpec>& columns_;
     const std::function<Conversions()> make_;
-    std::vector<Conversions> converters_;  // each worker's, its own to touch
+    // Each worker's, its own to touch, read for every value: on cache lines
+    // of its own, which no write of another thread takes away.
+    struct alignas(64) WorkerConversions {
+        Conversions conversions;
+    };
+    std::vector<WorkerConversions> converters_;
     const std::size_t batchBytes_;
     std::atomic<bool> wordsWanted_{true};
     const InputReading* input_ = nullptr;
