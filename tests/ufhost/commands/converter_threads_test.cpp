@@ -6,13 +6,12 @@
 // outright.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/same_on_every_thread.h"
 #include "tests/ufhost/commands/module_session_suite.h"
 #include "tools/ufhost/values/date_text.h"
 #include "tools/ufhost/values/value_converter.h"
@@ -89,38 +88,10 @@ TEST_F(ConverterThreads, EachThreadConvertsAsOneThreadDoes) {
         EXPECT_TRUE(found) << "no result of outcome " << outcome;
     }
 
-    constexpr unsigned kThreads = 4;
-    constexpr int kRounds = 40;
-    std::atomic<unsigned> ready{0};
-    std::vector<std::size_t> differences(kThreads, 0);
-    std::vector<std::string> firstDifference(kThreads);
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            const auto mine = converters();
-            ready.fetch_add(1);
-            while (ready.load() < kThreads) std::this_thread::yield();
-            for (int round = 0; round < kRounds; ++round) {
-                for (std::size_t k = 0; k < values.size(); ++k) {
-                    const std::size_t i = (k + t * values.size() / kThreads) % values.size();
-                    const std::string result = Converted(*mine[values[i].job], values[i].text);
-                    if (result != alone[i] && differences[t]++ == 0) {
-                        // Piece by piece, as in Converted.
-                        std::string& first = firstDifference[t];
-                        first = values[i].text;
-                        first += " gave ";
-                        first += result;
-                        first += ", alone ";
-                        first += alone[i];
-                    }
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (unsigned t = 0; t < kThreads; ++t) {
-        EXPECT_EQ(differences[t], 0U) << "thread " << t << ": " << firstDifference[t];
-    }
+    ombrel::test_support::ExpectEachThreadGivesWhatOneGave(
+        4, 40, alone, converters,
+        [&values](const auto& mine, std::size_t i) { return Converted(*mine[values[i].job], values[i].text); },
+        [&values](std::size_t i) { return values[i].text; });
 }
 
 }  // namespace

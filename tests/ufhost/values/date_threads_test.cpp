@@ -5,13 +5,12 @@
 // ThreadSanitizer build (linux-x64-tsan) reports any shared write outright.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "calendar/ymd.h"
+#include "tests/support/same_on_every_thread.h"
 #include "tools/ufhost/values/date_text.h"
 
 namespace ombrel::ufhost {
@@ -79,39 +78,10 @@ TEST(DateThreads, EachThreadReadsWhatOneThreadReads) {
         EXPECT_TRUE(found) << "no reading of kind " << kind;
     }
 
-    // Each thread starts at its own place in the list, so that at every
-    // moment the threads read different values; all start at once.
-    constexpr unsigned kThreads = 4;
-    constexpr int kRounds = 40;
-    std::atomic<unsigned> ready{0};
-    std::vector<std::size_t> differences(kThreads, 0);
-    std::vector<std::string> firstDifference(kThreads);
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            ready.fetch_add(1);
-            while (ready.load() < kThreads) std::this_thread::yield();
-            for (int round = 0; round < kRounds; ++round) {
-                for (std::size_t k = 0; k < values.size(); ++k) {
-                    const std::size_t i = (k + t * values.size() / kThreads) % values.size();
-                    const std::string described = Described(ReadDate(values[i].text, *values[i].formats));
-                    if (described != alone[i] && differences[t]++ == 0) {
-                        // Piece by piece, as in Described.
-                        std::string& first = firstDifference[t];
-                        first = values[i].text;
-                        first += " read as ";
-                        first += described;
-                        first += ", alone as ";
-                        first += alone[i];
-                    }
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (unsigned t = 0; t < kThreads; ++t) {
-        EXPECT_EQ(differences[t], 0U) << "thread " << t << ": " << firstDifference[t];
-    }
+    ombrel::test_support::ExpectEachThreadGivesWhatOneGave(
+        4, 40, alone, [] { return 0; },
+        [&values](int /*state*/, std::size_t i) { return Described(ReadDate(values[i].text, *values[i].formats)); },
+        [&values](std::size_t i) { return values[i].text; });
 }
 
 }  // namespace
