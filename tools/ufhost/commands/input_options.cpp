@@ -23,7 +23,7 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
         ->type_name("BYTES");
     command.add_option("-j,--jobs", jobs_,
                        "Convert (map) or count (scan) the values on N threads, the output and messages the same as "
-                       "with one (default: the processors this process may use)")
+                       "with one (default: the processors this process may use for lines, 1 for CSV records)")
         ->type_name("N");
 }
 
@@ -43,7 +43,10 @@ void InputOptionsWiring::Take() const {
         constexpr NumberRange kJobs{1, 1024, "a number of jobs"};
         options_.jobs = static_cast<unsigned>(NumberOption("--jobs", jobs_, kJobs));
     } else {
-        options_.jobs = ProcessCores();
+        // CSV records go into batches one by one, copied with their fields'
+        // places, and that reading thread's work outweighs what the others
+        // take off it: by default they are read and converted on one.
+        options_.jobs = options_.column.Chosen() ? 1 : ProcessCores();
     }
 }
 
