@@ -903,6 +903,15 @@ void CheckInPlace(const MapOptions& options) {
     }
 }
 
+// What --in-place refuses of a file before it opens it: a folder, a device
+// or a pipe, which no new file can replace. A pipe is not opened, to be
+// read to its end and then refused, its bytes gone.
+void CheckRewritable(const std::string& name, const std::string& path) {
+    if (const std::string why = WhyNotReplaceable(path); !why.empty()) {
+        throw RunError::Usage(ShownName(name) + ": cannot rewrite it: " + why);
+    }
+}
+
 // Opens `path` and locks it (FileLock) for the run's replacement of it.
 // The file locked must be the one that the name still names: a run that
 // held the lock replaced it, so the new file is opened and locked in its
@@ -926,7 +935,10 @@ std::unique_ptr<InputFile> OpenLocked(const std::string& path, const std::string
         }
         stamp = StampOfDescriptor(input->Descriptor());
         const auto now = StampOfPath(path);
-        if (stamp && now && stamp->identity == now->identity) return input;
+        // Opened again only when the name has come to name another file;
+        // one that is no regular file (a device), or is gone, is left to
+        // the checks that follow, which refuse it.
+        if (!stamp || !now || stamp->identity == now->identity) return input;
     }
 }
 
@@ -949,6 +961,7 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
         std::optional<InputTexts> texts;
         std::optional<FileStamp> stamp;
         try {
+            CheckRewritable(name, path);
             int refused = kExitSuccess;
             auto input = OpenLocked(path, ShownName(name), options, errors, refused, stamp);
             if (!input) {
@@ -1046,7 +1059,23 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
         Report(errors, error.what());
         status = std::max(status, error.Status());
     };
-    const auto inputs = OpenInputs(options, refused);
+    // A file that --in-place would refuse before it opens it is refused
+    // alike, and not opened: a pipe's bytes are not taken.
+    InputOptions reading = options;
+    if (options.inPlace) {
+        reading.files.clear();
+        for (const std::string& name : options.files) {
+            try {
+                CheckRewritable(name, RewrittenFile(name, options));
+                reading.files.push_back(name);
+            } catch (const RunError& error) {
+                refused(error);
+            }
+        }
+        // None left is no standard input.
+        if (reading.files.empty()) return status;
+    }
+    const auto inputs = OpenInputs(reading, refused);
     // As the run: its one output takes one encoding, where --in-place
     // writes each file back in its own.
     InputTexts texts(inputs, !options.inPlace, InputTexts::Refusals::kInTurn);

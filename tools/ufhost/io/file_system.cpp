@@ -27,7 +27,7 @@ namespace ombrel::ufhost {
 
 namespace {
 
-constexpr const char* kNotRegular = "not a regular file, which -o replaces";
+constexpr const char* kNotRegular = "not a regular file, which alone -o and --in-place replace";
 
 }  // namespace
 

@@ -103,7 +103,7 @@ bool KeepAs(const std::string& from, const std::string& to, std::string& why);
 // links or a link that cannot be read. On Windows the path as it is.
 std::string FollowLinks(const std::string& path);
 
-// Why -o cannot replace what `path` names, in words for a message: a
+// Why -o or --in-place cannot replace what `path` names, in words for a message: a
 // folder, a device (on Windows NUL, CON, COM1 and the like, whatever the
 // folder or extension), a pipe. Empty for a regular file or a name that is
 // no file yet.

@@ -16,7 +16,25 @@ namespace {
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+#if defined(_WIN32)
 extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
+#else
+// The first stop is noted, and the run ends once it has written out what it
+// converted. That write may wait for ever on a reader that reads no more (a
+// pipe held open, a stalled terminal): a second stop ends the process at
+// once, by the signal, as it would have ended without us. Whatever it was
+// writing is then left as a killed run leaves it (a new file beside its
+// target, never in its place). sigaction and raise are safe in a handler.
+extern "C" void NoteStopSignal(int signal) {
+    if (stopSignal.exchange(signal) != 0) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        static_cast<void>(sigaction(signal, &action, nullptr));
+        static_cast<void>(raise(signal));
+    }
+}
+#endif
 
 std::string& Note() {
     static std::string note;

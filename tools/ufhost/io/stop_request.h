@@ -8,8 +8,10 @@
 namespace ombrel::ufhost {
 
 // Notes SIGINT, SIGTERM and (where there is one) SIGHUP instead of ending
-// at once; ignores SIGXFSZ, so that a file over the size limit fails its
-// write with EFBIG.
+// at once; a second such signal, on POSIX systems, ends the process at once
+// (a write of what was converted may wait for a reader that reads no more).
+// Ignores SIGXFSZ, so that a file over the size limit fails its write with
+// EFBIG.
 void CatchStopSignals();
 
 // The signal that asked the run to end, or 0.
