@@ -24,6 +24,7 @@
 #include "tools/ufhost/io/file_stamp.h"
 #include "tools/ufhost/io/file_system.h"
 #include "tools/ufhost/io/output.h"
+#include "tools/ufhost/io/batch_size.h"
 #include "tools/ufhost/io/ordered_batches.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/io/progress.h"
@@ -462,7 +463,7 @@ public:
           columns_(options.column.columns),
           make_(std::move(make)),
           converters_(workers),
-          batchBytes_(BatchBytes(options)),
+          batchBytes_(ufhost::BatchBytes(options.fieldLimit)),
           batches_(workers, 3 * workers,
                    [this](MapBatch& batch, std::size_t worker) { Convert(batch, worker); }),
           current_(batches_.Fresh()) {}
@@ -509,24 +510,6 @@ public:
     }
 
 private:
-    // Large enough that handing a batch over costs nothing beside its
-    // conversion, small enough that the batches out, a few for each job,
-    // hold a few MiB.
-    static constexpr std::size_t kBatchBytes = 1 << 17;
-    static constexpr std::size_t kBatchUnits = 1 << 14;
-    // The bytes a batch holds, about: for tests, which cut a small input
-    // into many batches, UFHOST_BATCH_BYTES may make it fewer. A batch of
-    // lines holds none of more than the field limit.
-    static std::size_t BatchBytes(const InputOptions& options) {
-        std::size_t bytes = kBatchBytes;
-        const char* const given = std::getenv("UFHOST_BATCH_BYTES");  // NOLINT(concurrency-mt-unsafe): no thread yet
-        if (given != nullptr) {
-            char* end = nullptr;
-            const unsigned long most = std::strtoul(given, &end, 10);
-            if (*given != '\0' && *end == '\0' && most > 0 && most < bytes) bytes = most;
-        }
-        return std::min(bytes, options.fieldLimit);
-    }
 
     // On a worker.
     void Convert(MapBatch& batch, std::size_t worker) {

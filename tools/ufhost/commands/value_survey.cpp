@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/ufhost/io/batch_size.h"
 #include "tools/ufhost/io/ordered_batches.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/run_error.h"
@@ -126,7 +127,7 @@ public:
         : columns_(columns),
           input_(input),
           strings_(strings),
-          batchBytes_(BatchBytes(options)),
+          batchBytes_(ufhost::BatchBytes(options.fieldLimit)),
           batches_(options.jobs, 3 * static_cast<std::size_t>(options.jobs),
                    [this](SurveyBatch& batch, std::size_t /*worker*/) { CountBatch(batch); }),
           current_(batches_.Fresh()) {
@@ -167,19 +168,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBatchBytes = 1 << 17;
-    static constexpr std::size_t kBatchUnits = 1 << 14;
-    // As map's batches: UFHOST_BATCH_BYTES, for tests alone, makes them smaller.
-    static std::size_t BatchBytes(const InputOptions& options) {
-        std::size_t bytes = kBatchBytes;
-        const char* const given = std::getenv("UFHOST_BATCH_BYTES");  // NOLINT(concurrency-mt-unsafe): no thread yet
-        if (given != nullptr) {
-            char* end = nullptr;
-            const unsigned long most = std::strtoul(given, &end, 10);
-            if (*given != '\0' && *end == '\0' && most > 0 && most < bytes) bytes = most;
-        }
-        return std::min(bytes, options.fieldLimit);
-    }
 
     // On a worker.
     void CountBatch(SurveyBatch& batch) const {
