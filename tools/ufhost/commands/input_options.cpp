@@ -21,6 +21,18 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
                        "The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; "
                        "a longer one passes through unchanged, and fails (default: 1048576)")
         ->type_name("BYTES");
+    command.add_option("--null", options.nulls,
+                       "A value that is exactly TEXT counts as empty and passes through as it was, such as \\N or "
+                       "NULL; may be given several times")
+        ->type_name("TEXT")
+        ->allow_extra_args(false);
+    command.add_option("--escape", escape_,
+                       "In CSV records, C takes the next character as it is, a quote, a delimiter or a line's end "
+                       "among them (\\\" is a quote), as MySQL writes with ESCAPED BY; every byte is kept")
+        ->type_name("C");
+    command.add_flag("--lenient-quotes", options.quoting.lenientQuotes,
+                     "In a quoted CSV field, a quote that neither the delimiter, the line's end nor another quote "
+                     "follows is part of the field; every byte is kept");
     command.add_option("-j,--jobs", jobs_,
                        "Convert (map) or count (scan) the values on N threads, the output and messages the same as "
                        "with one (default: the processors this process may use for lines, 1 for CSV records)")
@@ -35,6 +47,10 @@ void InputOptionsWiring::Take() const {
     }
     if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(columns_);
     options_.delimiterGiven = delimiter_->count() > 0;
+    if (command_.count("--escape") > 0) {
+        if (escape_.size() != 1) throw RunError::Usage("--escape takes one character, such as \\");
+        options_.quoting.escape = escape_[0];
+    }
     if (command_.count("--field-limit") > 0) {
         constexpr NumberRange kBytes{1, 2147483647, "a number of bytes"};
         options_.fieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
@@ -59,6 +75,14 @@ char CheckInputOptions(const InputOptions& options) {
     if (!options.column.Chosen() && (options.header || options.delimiterGiven)) {
         const char* const option = options.header ? "--header" : "--delimiter";
         throw RunError::Usage(std::string(option) + " goes with --column");
+    }
+    if (!options.column.Chosen() && (options.quoting.escape != 0 || options.quoting.lenientQuotes)) {
+        const char* const option = options.quoting.escape != 0 ? "--escape" : "--lenient-quotes";
+        throw RunError::Usage(std::string(option) + " goes with --column");
+    }
+    const char escape = options.quoting.escape;
+    if (escape != 0 && (escape == delimiter[0] || escape == '"' || escape == '\r' || escape == '\n')) {
+        throw RunError::Usage("--escape takes one character other than the delimiter, a quote, CR or LF");
     }
     if (const ColumnSpec* named = options.column.FirstNamed(); named != nullptr && !options.header) {
         throw RunError::Usage("--column " + named->name + " names a column, which needs --header");

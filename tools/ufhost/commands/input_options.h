@@ -30,6 +30,7 @@ private:
     std::vector<std::string> columns_;
     std::string fieldLimit_;
     std::string jobs_;
+    std::string escape_;
     CLI::Option* delimiter_ = nullptr;
 };
 

@@ -56,8 +56,9 @@ std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFil
 // cache lines of its own: with several jobs, each worker's converters are
 // written for every value, and must not share a line with another's.
 struct alignas(64) Conversion {
-    Conversion(const ModuleSession& session, const CatalogueFunction& function, double number, DateFormats formats)
-        : converter(session, function, number, std::move(formats)) {}
+    Conversion(const ModuleSession& session, const CatalogueFunction& function, double number, DateFormats formats,
+               const std::vector<std::string>& nulls)
+        : converter(session, function, number, std::move(formats), nulls) {}
 
     ValueConverter converter;
 };
@@ -194,8 +195,8 @@ void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
 // are, else unchanged. One message tells of all its failures.
 template <typename Sink>
 struct RecordValues {
-    RecordValues(const Sink& sink, const std::vector<ColumnSpec>& columns)
-        : sink(sink), columns(columns), edits(columns.size()) {}
+    RecordValues(const Sink& sink, const std::vector<ColumnSpec>& columns, char escape)
+        : sink(sink), columns(columns), escape(escape), edits(columns.size()) {}
 
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
@@ -241,7 +242,7 @@ struct RecordValues {
             std::size_t from = 0;
             for (std::size_t i = 0; i < edited; ++i) {
                 rewritten.append(record.text.substr(from, edits[i].field.begin - from));
-                AppendCsvField(rewritten, edits[i].text, edits[i].field.quoted);
+                AppendCsvField(rewritten, edits[i].text, edits[i].field.quoted, escape);
                 from = edits[i].field.end;
             }
             rewritten.append(record.text.substr(from));
@@ -301,6 +302,7 @@ struct RecordValues {
 
     Sink sink;
     const std::vector<ColumnSpec>& columns;
+    const char escape;  // a rewritten field keeps its escapes as they were
     std::vector<Edit> edits;  // one for each column; the first `edited` used
     std::size_t edited = 0;
     std::size_t moved = 0;
@@ -316,7 +318,10 @@ struct RecordValues {
 // too long to hold, the refusal of a first record without the columns.
 struct ColumnMapper : RecordValues<RunSink> {
     ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options, bool& pending)
-        : RecordValues<RunSink>(RunSink{run, input}, options.column.columns), run(run), input(input), pending(pending) {}
+        : RecordValues<RunSink>(RunSink{run, input}, options.column.columns, options.quoting.escape),
+          run(run),
+          input(input),
+          pending(pending) {}
 
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
         // Held output is taken back, so that the refused run writes nothing;
@@ -461,6 +466,7 @@ public:
     MapJobs(MapRun& run, std::size_t workers, std::function<Conversions()> make, const InputOptions& options)
         : run_(run),
           columns_(options.column.columns),
+          escape_(options.quoting.escape),
           make_(std::move(make)),
           converters_(workers),
           batchBytes_(ufhost::BatchBytes(options.fieldLimit)),
@@ -537,7 +543,7 @@ private:
             }
             return;
         }
-        RecordValues<BatchSink> values(sink, columns_);
+        RecordValues<BatchSink> values(sink, columns_, escape_);
         CsvRecord record;
         std::string unquoted;
         std::size_t item = 0;
@@ -559,7 +565,7 @@ private:
                     switch (value.kind) {
                     case MapBatch::ItemKind::kValue: {
                         const CsvField field{value.begin, value.end, value.quoted};
-                        if (field.quoted) CsvValue(record.text, field, unquoted);
+                        if (field.quoted) CsvValue(record.text, field, unquoted, escape_);
                         values.Value(record, value.index, field,
                                      field.quoted ? std::string_view(unquoted)
                                                   : record.text.substr(field.begin, field.end - field.begin));
@@ -611,6 +617,7 @@ private:
 
     MapRun& run_;
     const std::vector<ColumnSpec>& columns_;
+    const char escape_;
     const std::function<Conversions()> make_;
     // Each worker's, its own to touch, read for every value: on cache lines
     // of its own, which no write of another thread takes away.
@@ -766,7 +773,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
         input,
         [&] {
             if (options.column.Chosen()) {
-                CsvReader csv(input.reader, delimiter, options.fieldLimit);
+                CsvReader csv(input.reader, delimiter, options.fieldLimit, options.quoting);
                 ColumnMapper mapper(run, input, options, pending);
                 if (run.jobs != nullptr) {
                     run.jobs->Begin(input);
@@ -1065,7 +1072,7 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
     bool anyFailed = false;
     const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
         std::vector<SurveyColumn> columns;
-        for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i]))});
+        for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i])), options.nulls});
         InputRead one;
         try {
             one = SurveyInput(file, texts.Next(), options, strings, delimiter, columns, errors);
@@ -1106,13 +1113,14 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     const auto make = [&] {
         Conversions conversions;
         if (!options.column.Chosen()) {
-            conversions.push_back(std::make_unique<Conversion>(session, function, number, format));
+            conversions.push_back(std::make_unique<Conversion>(session, function, number, format, options.nulls));
         }
         for (const ColumnSpec& column : options.column.columns) {
             const double own = column.numberText.empty()
                                    ? number
                                    : MapNumber(column.numberText, column.Shown() + ": ", options.numberAsGiven);
-            conversions.push_back(std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format)));
+            conversions.push_back(
+                std::make_unique<Conversion>(session, function, own, ColumnFormat(column, format), options.nulls));
         }
         return conversions;
     };

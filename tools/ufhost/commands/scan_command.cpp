@@ -66,9 +66,9 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
     const std::optional<MoveEffect> effect = EffectOf(options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
-    if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect)});
+    if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect), options.nulls});
     std::transform(chosen.begin(), chosen.end(), std::back_inserter(columns), [&](const ColumnSpec& column) {
-        return SurveyColumn{ColumnFormat(column, commandFormat), YearTally(effect)};
+        return SurveyColumn{ColumnFormat(column, commandFormat), YearTally(effect), options.nulls};
     });
     const auto inputs = OpenInputs(options);
     // scan writes no text: each input is read in its own encoding.

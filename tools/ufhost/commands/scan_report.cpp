@@ -109,7 +109,18 @@ std::string CountsText(const YearTally& tally) {
     }
     out += CountRow("outside 1900-1999", tally.Outside(), width, &tally.OutsidePlaces());
     out += CountRow("in 1900-1999", inside, width);
+    out += NullMarkerText(tally);
     return out;
+}
+
+std::string NullMarkerText(const YearTally& tally) {
+    // Named when one marker is most of the failures.
+    const auto& counts = tally.NullMarkers();
+    const auto most = std::max_element(counts.begin(), counts.end());
+    if (*most == 0 || 2 * *most <= tally.FailedCount()) return {};
+    const std::string marker(YearTally::kNullMarkers[static_cast<std::size_t>(most - counts.begin())]);
+    return "  " + WithSeparators(*most) + " of the " + WithSeparators(tally.FailedCount()) + " failed values are '" +
+           marker + "', which stands for no value: --null '" + marker + "' counts them as empty\n";
 }
 
 std::string EffectText(const YearTally& tally) {

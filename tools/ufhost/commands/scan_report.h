@@ -24,6 +24,9 @@ std::string ScanText(const YearTally& tally, const ScanLook& look);
 std::string CountsText(const YearTally& tally);
 std::string EffectText(const YearTally& tally);
 std::string FormatsText(const YearTally& tally);
+// When most failures are one text that stands for no value (\N, NULL):
+// the --null that passes it; else empty.
+std::string NullMarkerText(const YearTally& tally);
 
 // {"values":…,"empty":…,"failed":…,"outside":…,"years":{"1948":…},
 // "moves":[100 counts],"gaps":[[first,last],…],"failures":{…},

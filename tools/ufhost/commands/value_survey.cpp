@@ -22,6 +22,12 @@ namespace ombrel::ufhost {
 
 namespace {
 
+// A value's year as its column reads it: a --null text is empty.
+ValueYear YearOf(const SurveyColumn& column, std::string_view value, bool strings, bool mayHoldNul = true) {
+    if (!column.nulls.empty() && IsNullText(value, column.nulls)) [[unlikely]] return {ValueYear::Kind::kEmpty, 0};
+    return strings ? StringValueYear(value, mayHoldNul) : DateValueYear(value, column.formats);
+}
+
 template <typename Where>
 void Count(YearTally& tally, const ValueYear& year, const Where& where, std::string_view value) {
     switch (year.kind) {
@@ -44,8 +50,7 @@ void SurveyLines(SurveyColumn& column, InputReading& input, bool strings) {
             continue;
         }
         const std::string_view value = line.substr(MarkBeforeValue(line, number));
-        const ValueYear year =
-            strings ? StringValueYear(value, input.reader.HoldsNul()) : DateValueYear(value, column.formats);
+        const ValueYear year = YearOf(column, value, strings, input.reader.HoldsNul());
         Count(column.tally, year, [&] { return input.Where(number); }, value);
     }
 }
@@ -81,7 +86,7 @@ struct ColumnSurveyor {
     void Broken(const CsvRecord& /*record*/, std::size_t /*field*/) {}
     void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, std::string_view value) {
         SurveyColumn& column = columns[index];
-        const ValueYear year = strings ? StringValueYear(value) : DateValueYear(value, column.formats);
+        const ValueYear year = YearOf(column, value, strings);
         Count(column.tally, year, [&] { return input.Where(record.firstLine); }, value);
     }
     void EndRecord(const CsvRecord& /*record*/) {}
@@ -185,7 +190,7 @@ private:
                 const std::string_view line = text.substr(at, end - at);
                 at = newline == std::string_view::npos ? text.size() : newline + 1;
                 const std::string_view value = line.substr(MarkBeforeValue(line, number));
-                const ValueYear year = strings_ ? StringValueYear(value) : DateValueYear(value, column.formats);
+                const ValueYear year = YearOf(column, value, strings_);
                 Count(batch.tallies.front(), year, [&] { return input_.Where(number); }, value);
                 ++number;
             }
@@ -197,8 +202,7 @@ private:
             switch (event.kind) {
             case SurveyBatch::Kind::kValue: {
                 const std::string_view value = text.substr(event.begin, event.length);
-                const ValueYear year =
-                    strings_ ? StringValueYear(value) : DateValueYear(value, columns_[event.column].formats);
+                const ValueYear year = YearOf(columns_[event.column], value, strings_);
                 Count(tally, year, where, value);
                 break;
             }
@@ -286,7 +290,7 @@ struct ColumnBatcher {
 void SurveyEach(std::vector<SurveyColumn>& columns, InputReading& input, const InputOptions& options, bool strings,
                 char delimiter, SurveyJobs* jobs) {
     if (options.column.Chosen()) {
-        CsvReader csv(input.reader, delimiter, options.fieldLimit);
+        CsvReader csv(input.reader, delimiter, options.fieldLimit, options.quoting);
         ColumnSurveyor surveyor{columns, input, strings};
         if (jobs != nullptr) {
             ColumnBatcher batcher{*jobs, surveyor};

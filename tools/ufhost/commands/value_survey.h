@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tools/ufhost/values/date_text.h"
@@ -18,6 +19,7 @@ namespace ombrel::ufhost {
 struct SurveyColumn {
     DateFormats formats;
     YearTally tally;
+    std::vector<std::string> nulls = {};  // values that count as empty: --null
 };
 
 // Reads one input, as `text` (InputTexts') gives it, into the columns'

@@ -1,6 +1,7 @@
 #include "tools/ufhost/values/csv_reader.h"
 
 #include <cstring>
+#include <utility>
 
 #include "tools/ufhost/values/byte_order_mark.h"
 
@@ -16,20 +17,51 @@ std::size_t Find(std::string_view text, std::size_t at, char c) {
 
 }  // namespace
 
-CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit)
-    : lines_(lines), delimiter_(delimiter), limit_(fieldLimit) {}
+CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, CsvQuoting quoting)
+    : lines_(lines), delimiter_(delimiter), limit_(fieldLimit), quoting_(quoting) {}
+
+std::size_t CsvReader::FieldEnd(std::string_view text, std::size_t at) const {
+    if (quoting_.escape == 0) return Find(text, at, delimiter_);
+    const char both[] = {delimiter_, quoting_.escape};
+    const std::size_t found = text.find_first_of(std::string_view(both, 2), at);
+    return found == std::string_view::npos ? text.size() : found;
+}
+
+std::size_t CsvReader::QuoteOrEscape(std::string_view text, std::size_t at) const {
+    if (quoting_.escape == 0) return Find(text, at, '"');
+    const char both[] = {'"', quoting_.escape};
+    const std::size_t found = text.find_first_of(std::string_view(both, 2), at);
+    return found == std::string_view::npos ? text.size() : found;
+}
 
 CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
     std::size_t at = scan.at;
+    const char escape = quoting_.escape;
     for (;;) {
         if (!scan.inQuotes) {
-            scan.fieldBegin = at;
-            if (at < text.size() && text[at] == '"') {
-                scan.inQuotes = true;
-                ++at;
-                ++examined_;
-            } else {
-                const std::size_t end = Find(text, at, delimiter_);
+            if (!scan.inField) {
+                scan.fieldBegin = at;
+                if (at < text.size() && text[at] == '"') {
+                    scan.inQuotes = true;
+                    ++at;
+                    ++examined_;
+                }
+            }
+            if (!scan.inQuotes) {
+                scan.inField = false;
+                std::size_t end = FieldEnd(text, at);
+                // An escape takes the byte after it, the delimiter too; one
+                // that ends the line takes the line's ending, and the field
+                // runs on over the next line.
+                while (escape != 0 && end < text.size() && text[end] == escape) {
+                    if (end + 1 == text.size()) {
+                        examined_ += static_cast<std::int64_t>(end - at);
+                        scan.at = end;
+                        scan.inField = true;
+                        return ScanEnd::kOpenQuote;
+                    }
+                    end = FieldEnd(text, end + 2);
+                }
                 examined_ += static_cast<std::int64_t>(end - at);
                 fields.push_back({scan.fieldBegin, end, false});
                 if (end == text.size()) {
@@ -45,11 +77,21 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
         // quote that ends the text closes the field, since what follows it
         // is the line's ending.
         for (;;) {
-            const std::size_t quote = Find(text, at, '"');
+            const std::size_t quote = QuoteOrEscape(text, at);
             examined_ += static_cast<std::int64_t>(quote - at);
             if (quote == text.size()) {
                 scan.at = quote;
                 return ScanEnd::kOpenQuote;
+            }
+            if (escape != 0 && text[quote] == escape) {
+                if (quote + 1 == text.size()) {
+                    // Its line's ending is the field's: read on.
+                    scan.at = quote;
+                    return ScanEnd::kOpenQuote;
+                }
+                at = quote + 2;
+                examined_ += 2;
+                continue;
             }
             ++examined_;
             if (quote + 1 < text.size() && text[quote + 1] == '"') {
@@ -58,6 +100,8 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
                 continue;
             }
             at = quote + 1;
+            // Leniently, only a delimiter or the line's end closes the field.
+            if (quoting_.lenientQuotes && at < text.size() && text[at] != delimiter_) continue;
             break;
         }
         scan.inQuotes = false;
@@ -124,6 +168,7 @@ void CsvReader::StartPassing(CsvRecord& record, std::string_view text, Pass from
     passing_ = true;
     pass_ = from;
     passLine_ = line;
+    passEscaped_ = false;
     endedInQuote_ = false;
 }
 
@@ -137,7 +182,19 @@ void CsvReader::PassLine(std::string_view text, std::string_view ending, bool mo
 void CsvReader::PassOver(std::string_view text) {
     examined_ += static_cast<std::int64_t>(text.size());
     std::size_t at = 0;
+    const char escape = quoting_.escape;
     while (at < text.size()) {
+        if (passEscaped_) {
+            passEscaped_ = false;
+            ++at;
+            continue;
+        }
+        if (escape != 0 && text[at] == escape && pass_ != Pass::kQuoteSeen && pass_ != Pass::kStrayText) {
+            if (pass_ == Pass::kFieldStart) pass_ = Pass::kUnquoted;
+            passEscaped_ = true;
+            ++at;
+            continue;
+        }
         switch (pass_) {
         case Pass::kFieldStart:
             if (text[at] == '"') {
@@ -150,22 +207,32 @@ void CsvReader::PassOver(std::string_view text) {
             break;
         case Pass::kUnquoted:
             // A quote inside an unquoted field is one of its bytes.
-            at = Find(text, at, delimiter_);
-            if (at < text.size()) {
+            at = FieldEnd(text, at);
+            if (at < text.size() && text[at] == delimiter_) {
                 pass_ = Pass::kFieldStart;
                 ++at;
             }
             break;
         case Pass::kQuoted:
-            at = Find(text, at, '"');
-            if (at < text.size()) {
+            at = QuoteOrEscape(text, at);
+            if (at < text.size() && text[at] == '"') {
                 pass_ = Pass::kQuoteSeen;
                 ++at;
             }
             break;
         case Pass::kQuoteSeen:
-            pass_ = text[at] == '"' ? Pass::kQuoted : text[at] == delimiter_ ? Pass::kFieldStart : Pass::kStrayText;
-            ++at;
+            if (text[at] == '"') {
+                pass_ = Pass::kQuoted;
+                ++at;
+            } else if (text[at] == delimiter_) {
+                pass_ = Pass::kFieldStart;
+                ++at;
+            } else if (quoting_.lenientQuotes) {
+                pass_ = Pass::kQuoted;  // the quote was the field's; this byte is read as one of it
+            } else {
+                pass_ = Pass::kStrayText;
+                ++at;
+            }
             break;
         case Pass::kStrayText: return;  // the record ends with the line
         }
@@ -186,7 +253,9 @@ bool CsvReader::NextPiece(std::string_view& piece) {
             // the field's; the input's end ends it there too.
             endingDue_ = false;
             piece = passEnding_;
-            if (pass_ != Pass::kQuoted || piece.empty()) {
+            // An escape before it takes the whole ending.
+            const bool escaped = std::exchange(passEscaped_, false) && !piece.empty();
+            if ((pass_ != Pass::kQuoted && !escaped) || piece.empty()) {
                 passing_ = false;
                 endedInQuote_ = pass_ == Pass::kQuoted;
             }
@@ -249,20 +318,29 @@ bool CsvReader::Next(CsvRecord& record) {
         // Past the limit, the field is read on to its closing quote, but
         // no more of it is held.
         if (record_.size() - scan.fieldBegin > limit_) {
-            StartPassing(record, record_, Pass::kQuoted, number);
+            StartPassing(record, record_, scan.inQuotes ? Pass::kQuoted : Pass::kUnquoted, number);
             passQuoteLine_ = parts_[OpenQuotePart(scan)].number;
             lineHasMore_ = false;
             endingDue_ = false;
             return true;
         }
         if (!FetchLine(text, ending, number)) {
+            if (scan.inField) {
+                // An escape that ends the input takes nothing: the record
+                // ends with it, its line's ending its own.
+                const Line& last = parts_.back();
+                record.text = std::string_view(record_).substr(0, last.begin + last.length);
+                record.ending = std::string_view(record_).substr(last.begin + last.length);
+                record.fields.push_back({scan.fieldBegin, record.text.size(), false});
+                return true;
+            }
             FailOpenQuote(record, scan);
             return true;
         }
         if (FetchedLong(text)) {
             const std::int64_t quoteLine = parts_[OpenQuotePart(scan)].number;
             record_.append(text);
-            StartPassing(record, record_, Pass::kQuoted, number);
+            StartPassing(record, record_, scan.inQuotes ? Pass::kQuoted : Pass::kUnquoted, number);
             passQuoteLine_ = quoteLine;
             PassLine(text, ending, FetchedMorePieces());
             return true;
@@ -278,28 +356,40 @@ bool CsvReader::Next(CsvRecord& record) {
     return true;
 }
 
-void CsvValue(std::string_view record, const CsvField& field, std::string& value) {
+void CsvValue(std::string_view record, const CsvField& field, std::string& value, char escape) {
     const std::string_view bytes = record.substr(field.begin, field.end - field.begin);
     value.clear();
     if (!field.quoted) {
         value.append(bytes);
         return;
     }
-    for (std::size_t i = 1; i + 1 < bytes.size(); ++i) {
+    // Between the quotes; a quote that a second one follows inside them is
+    // doubled, one that none follows stood bare (lenient quotes).
+    const std::size_t last = bytes.size() - 1;
+    for (std::size_t i = 1; i < last; ++i) {
         value += bytes[i];
-        if (bytes[i] == '"') ++i;  // the second of a doubled quote
+        if (escape != 0 && bytes[i] == escape && i + 1 < last) {
+            value += bytes[++i];
+        } else if (bytes[i] == '"' && i + 1 < last && bytes[i + 1] == '"') {
+            ++i;
+        }
     }
 }
 
-void AppendCsvField(std::string& out, std::string_view value, bool quoted) {
+void AppendCsvField(std::string& out, std::string_view value, bool quoted, char escape) {
     if (!quoted) {
         out.append(value);
         return;
     }
     out += '"';
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
         out += c;
-        if (c == '"') out += '"';
+        if (escape != 0 && c == escape && i + 1 < value.size()) {
+            out += value[++i];
+        } else if (c == '"') {
+            out += '"';
+        }
     }
     out += '"';
 }

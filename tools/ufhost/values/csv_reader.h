@@ -15,6 +15,15 @@
 // fails the lines up to the one where it opened, and reading starts again
 // on the line after that one: one stray quote cannot swallow the rest of a
 // file that the limit can tell of.
+//
+// Two readings that databases write beyond RFC 4180 may be asked for; both
+// only move where fields begin and end, and keep every byte:
+// - an escape character (MySQL's ESCAPED BY) takes the next character as it
+//   is, in a quoted field or not: \" is a quote, \, a delimiter, and \ at
+//   a line's end takes the ending, so that the record runs on;
+// - lenient quotes (MySQL's ESCAPED BY ''): inside a quoted field, a quote
+//   that neither a delimiter, the line's end nor another quote follows is
+//   one of the field's bytes, not text after its closing quote.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +40,12 @@ struct CsvField {
     std::size_t begin;  // the field's bytes in the record, its quotes included
     std::size_t end;
     bool quoted;
+};
+
+// How quotes and escapes are read, beyond RFC 4180: by default not at all.
+struct CsvQuoting {
+    char escape = 0;  // 0: none
+    bool lenientQuotes = false;
 };
 
 struct CsvRecord {
@@ -55,7 +70,7 @@ public:
     // to have the same limit to a line.
     static constexpr std::size_t kDefaultFieldLimit = 1 << 20;
 
-    CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit);
+    CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, CsvQuoting quoting = {});
 
     // The next record; false at the end of the input. The record's views
     // hold until the next call. Every piece of a kTooLong record is taken
@@ -92,12 +107,20 @@ private:
         std::size_t at = 0;          // how far the record is scanned
         std::size_t fieldBegin = 0;  // where the field being scanned starts
         bool inQuotes = false;
+        // In an unquoted field that an escape at a line's end carried on.
+        bool inField = false;
     };
+    // kOpenQuote: the record runs on over the next line, in a quoted field
+    // or after an escape that ends the line.
     enum class ScanEnd { kComplete, kOpenQuote, kStrayText };
     // Where a record that is passed on stands, to know where it ends.
     enum class Pass { kFieldStart, kUnquoted, kQuoted, kQuoteSeen, kStrayText };
 
     ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
+    // The first delimiter, or escape, in text from `at`, or the text's size.
+    std::size_t FieldEnd(std::string_view text, std::size_t at) const;
+    // The first quote, or escape, in text from `at`, or the text's size.
+    std::size_t QuoteOrEscape(std::string_view text, std::size_t at) const;
     bool FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number);
     // Whether the line FetchLine gave is a long one, and has more pieces to
     // come. A line read again never is, and while such lines are given the
@@ -119,6 +142,7 @@ private:
     LineReader& lines_;
     char delimiter_;
     std::size_t limit_;
+    CsvQuoting quoting_;
     std::int64_t linesRead_ = 0;
     bool first_ = true;
     std::string record_;       // a record over several lines
@@ -135,17 +159,19 @@ private:
     std::string_view passEnding_;
     std::int64_t passLine_ = 0;
     std::int64_t passQuoteLine_ = 0;
+    bool passEscaped_ = false;  // the next byte is taken by an escape
     bool endedInQuote_ = false;
 };
 
 // A field's value: the bytes, or for a quoted field what stands between the
 // quotes with each doubled quote made one. Into `value`, whose storage is
-// reused from record to record.
-void CsvValue(std::string_view record, const CsvField& field, std::string& value);
+// reused from record to record. An escape and the character it takes stay
+// as they are, both of them: \N is still \N, for --null to find.
+void CsvValue(std::string_view record, const CsvField& field, std::string& value, char escape = 0);
 
 // A value written back in a field's place: in quotes with quotes doubled
 // when the field was quoted, else as it stands. So a value that the field
 // read gives the field's own bytes back.
-void AppendCsvField(std::string& out, std::string_view value, bool quoted);
+void AppendCsvField(std::string& out, std::string_view value, bool quoted, char escape = 0);
 
 }  // namespace ombrel::ufhost

@@ -66,7 +66,7 @@ void CheckFirstRecord(const InputFile& file, const InputOptions& options, char d
     text.Start();
     if (text.Head().unmarkedUtf16 || text.Head().utf32) return;
     LineReader lines(text, {}, kChunk, options.fieldLimit);
-    CsvReader csv(lines, delimiter, options.fieldLimit);
+    CsvReader csv(lines, delimiter, options.fieldLimit, options.quoting);
     FirstRecordCheck check{file.Name()};
     try {
         ReadColumnValues(csv, options, check);

@@ -37,7 +37,14 @@ struct InputOptions {
     bool header = false;             // each input's first CSV record is a header, no values in it
     std::size_t fieldLimit = CsvReader::kDefaultFieldLimit;  // the most bytes of a line or a field held
     unsigned jobs = 1;  // threads that convert or count values; 1: the reading thread does it all
+    std::vector<std::string> nulls;  // values that count as empty, as they stand: --null
+    CsvQuoting quoting;              // --escape and --lenient-quotes
 };
+
+// Whether a value is exactly one of the texts that --null counts as empty.
+inline bool IsNullText(std::string_view value, const std::vector<std::string>& nulls) {
+    return std::any_of(nulls.begin(), nulls.end(), [value](const std::string& text) { return text == value; });
+}
 
 // Every input, opened before anything is read or written: RunError::Usage for
 // one that cannot be, or, with `refused`, that error handed to it and the
@@ -161,7 +168,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             }
             const CsvField& field = record.fields[number - 1];
             // An unquoted field is its value: no copy of it is made.
-            if (field.quoted) CsvValue(record.text, field, value);
+            if (field.quoted) CsvValue(record.text, field, value, options.quoting.escape);
             handler.Value(record, index, field,
                           field.quoted ? std::string_view(value)
                                        : record.text.substr(field.begin, field.end - field.begin));

@@ -8,13 +8,21 @@
 namespace ombrel::ufhost {
 
 ValueConverter::ValueConverter(const ModuleSession& session, const CatalogueFunction& function, double number,
-                               DateFormats formats)
+                               DateFormats formats, std::vector<std::string> nulls)
     : session_(session),
       function_(function),
       formats_(std::move(formats)),
       dates_(function.arguments.front() == ValueKind::Date),
+      nulls_(std::move(nulls)),
       records_(2) {
     records_.SetNumber(2, number);
+}
+
+bool ValueConverter::IsNull(std::string_view value) const {
+    for (const std::string& text : nulls_) {
+        if (text == value) return true;
+    }
+    return false;
 }
 
 bool ValueConverter::MapsValues(const CatalogueFunction& function) {

@@ -43,8 +43,9 @@ public:
     // `function` takes a Date or a String, then a Number, and gives back
     // the same kind; MapsValues says whether it does.
     // A Date is read by the first of `formats` that reads it.
+    // A value that is exactly one of `nulls` is kEmpty, as a blank one is.
     ValueConverter(const ModuleSession& session, const CatalogueFunction& function, double number,
-                   DateFormats formats);
+                   DateFormats formats, std::vector<std::string> nulls = {});
     ValueConverter(const ValueConverter&) = delete;
     ValueConverter& operator=(const ValueConverter&) = delete;
     ~ValueConverter() = default;
@@ -58,6 +59,7 @@ public:
     Outcome Convert(std::string_view value, bool blankIsEmpty, bool mayHoldNul = true) {
         failure_ = Failure::kNone;
         rewritten_ = false;
+        if (!nulls_.empty() && IsNull(value)) [[unlikely]] return Outcome::kEmpty;
         if (dates_) return ConvertDate(value, blankIsEmpty, mayHoldNul);
         return ConvertString(value, blankIsEmpty, mayHoldNul);
     }
@@ -75,6 +77,7 @@ public:
     std::string Reason(std::string_view value) const;
 
 private:
+    bool IsNull(std::string_view value) const;
     Outcome ConvertDate(std::string_view value, bool blankIsEmpty, bool mayHoldNul);
     Outcome ConvertString(std::string_view value, bool blankIsEmpty, bool mayHoldNul);
     Outcome Rewrite(std::string_view value, unsigned year, DayNumber day, Outcome outcome);
@@ -87,6 +90,7 @@ private:
     const CatalogueFunction& function_;
     const DateFormats formats_;
     const bool dates_;
+    const std::vector<std::string> nulls_;
     hostside::HostCall records_;
     std::vector<char> hostString_;  // the host's copy of a String value, reused
     std::string moved_;            // a moved Date's text

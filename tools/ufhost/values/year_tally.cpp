@@ -41,6 +41,7 @@ void YearTally::Add(const YearTally& later) {
     for (std::size_t i = 0; i < failures_.size(); ++i) failures_[i].AddGroup(later.failures_[i]);
     outsidePlaces_.AddGroup(later.outsidePlaces_);
     KeepFirst(sample_, later.sample_, kSampleKept);
+    for (std::size_t i = 0; i < nullMarkers_.size(); ++i) nullMarkers_[i] += later.nullMarkers_[i];
     moved_ += later.moved_;
     afterToday_ += later.afterToday_;
     alreadyAfterToday_ += later.alreadyAfterToday_;

@@ -43,6 +43,9 @@ public:
     static constexpr std::size_t kPlacesKept = 5;
     // How many values that no format read are kept, to try other formats on.
     static constexpr std::size_t kSampleKept = 1000;
+    // The texts that databases write for no value, which --null passes:
+    // failures that are one of them are counted apart, and not sampled.
+    static constexpr std::array<std::string_view, 4> kNullMarkers = {"\\N", "NULL", "null", "NaN"};
 
     // The places of some values: how many, and where the first are.
     struct Group {
@@ -70,8 +73,18 @@ public:
         ++values_;
         if (failed_++ < static_cast<std::int64_t>(kPlacesKept)) firstFailures_.push_back(where());
         FailureGroup(why).Add(where);
+        if (why == ValueYear::Failure::kNotInFormat || why == ValueYear::Failure::kNoYear) {
+            for (std::size_t i = 0; i < kNullMarkers.size(); ++i) {
+                if (value == kNullMarkers[i]) {
+                    ++nullMarkers_[i];
+                    return;
+                }
+            }
+        }
         if (why == ValueYear::Failure::kNotInFormat && sample_.size() < kSampleKept) sample_.emplace_back(value);
     }
+    // How many failures were each of kNullMarkers.
+    const std::array<std::int64_t, kNullMarkers.size()>& NullMarkers() const { return nullMarkers_; }
     // A year as the functions see it (the years 1 to 99 already taken as
     // 1901 to 1999, where the function does so).
     void Year(long year) {
@@ -149,6 +162,7 @@ private:
     std::array<Group, 7> failures_{};  // by ValueYear::Failure
     Group outsidePlaces_;
     std::vector<std::string> sample_;
+    std::array<std::int64_t, kNullMarkers.size()> nullMarkers_{};
     std::optional<MoveEffect> effect_;
     std::int64_t moved_ = 0;
     long earliest_ = 0;  // after the move, of the values with a year
