@@ -58,9 +58,9 @@ inline PlainDateReading PlainReadDate(std::string_view pattern, std::string_view
         std::size_t run = 0;  // the digits that start here
         while (at + run < text.size() && isDigit(text[at + run])) ++run;
         // Right before another field, a field takes its full width, four
-        // digits for %Y and two for %m and %d; elsewhere all the digits there
-        // are, one to five for %Y, two or four for %y, one or two for the
-        // others.
+        // digits for %Y and two for %y, %m and %d; elsewhere all the digits
+        // there are, one to five for %Y, two or four for %y, one or two for
+        // the others.
         const bool fullWidth = p + 1 < pieces.size() && pieces[p + 1].letter != 0;
         std::size_t length = run;
         if (fullWidth) {
@@ -92,7 +92,12 @@ inline PlainDateReading PlainReadDate(std::string_view pattern, std::string_view
     }
     if (at != text.size()) return {};
     reading.shape = true;
-    if (reading.year >= kPlainFirstYear && reading.year <= kPlainLastYear) {
+    // %Y of one or two digits is no date: such a year is %y's.
+    const bool shortYearInY = std::string_view(pattern).find("%Y") != std::string_view::npos && reading.year > 0 &&
+                              reading.yearEnd - reading.yearBegin <= 2;
+    if (shortYearInY) {
+        reading.exists = false;
+    } else if (reading.year >= kPlainFirstYear && reading.year <= kPlainLastYear) {
         const int y = static_cast<int>(reading.year);
         const int m = static_cast<int>(reading.month);
         const int d = static_cast<int>(reading.day);

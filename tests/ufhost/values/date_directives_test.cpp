@@ -193,14 +193,15 @@ TEST(DateDirectives, RefuseAFormatThatNamesAFieldBadlyOrCouldReadBackAnother) {
     } cases[] = {
         // The directives it knows: the table's, as DateDirectivesDocs shows.
         {"%Y-%m-%d %Q", ", not %Q"},
-        {"%Y-%m-%d %e", "not %e"},
+        {"%Y-%m-%d %e", "a date format holds one day, %d or %e, not both"},
+        {"%Y-%m-%d %H %z %Z", "a date format holds one zone, %z or %Z, not both"},
         {"%Y %y %m %d", "a date format holds one year, %Y or %y, not both: '%Y %y %m %d'"},
         {"%d/%m/%y %y", "a date format holds %y once, not twice: '%d/%m/%y %y'"},
         {"%d/%m/%Y %H:%M:%M", "holds %M once, not twice"},
         {"%a %d/%m/%Y %a", "holds %a once, not twice"},
         {"%m/%d %H:%M", "a date format needs a year, %Y or %y: '%m/%d %H:%M'"},
         {"%d %Y", "a date format needs a month, %m, %b or %B: '%d %Y'"},
-        {"%b %Y", "a date format needs a day, %d: '%b %Y'"},
+        {"%b %Y", "a date format needs a day, %d or %e: '%b %Y'"},
         {"%d %m %b %Y", "a date format holds one month, %m, %b or %B, not two: '%d %m %b %Y'"},
         {"%d %B %b %Y", "holds one month, %m, %b or %B, not two"},
         {"%a %A %d %m %Y", "a date format holds one weekday, %a or %A, not both"},
@@ -208,9 +209,6 @@ TEST(DateDirectives, RefuseAFormatThatNamesAFieldBadlyOrCouldReadBackAnother) {
         {"%d/%m/%Y %H:%M %p", "%p, AM or PM, needs %I, the hour of a 12-hour clock: '%d/%m/%Y %H:%M %p'"},
         {"%d/%m/%Y %H %I %p", "a date format holds one hour, %H or %I, not both"},
         // Fields that could not be told apart once written.
-        {"%y%m%d", "%y is written back with four digits, which a field of digits right after it could not be told "
-                   "from: '%y%m%d'"},
-        {"%y%H %d %m", "%y is written back with four digits"},
         {"%d %m %Y %z%H", "a field of digits right after %z cannot be told from the zone's own digits"},
         {"%d %m %Y %z%Y", "holds %Y once"},
         {"%d %m %Y %H%M0", "a digit right after a field of a date format cannot be told from the field's own digits"},
@@ -226,7 +224,9 @@ TEST(DateDirectives, RefuseAFormatThatNamesAFieldBadlyOrCouldReadBackAnother) {
     }
     // Names and letters against numbers, and %z after a name, can be told
     // apart at once.
-    for (const char* pattern : {"%d%b%Y", "%Y%m%d%H%M%S%z", "%a%d%b%y", "%d%m%y", "%I%p %d/%m/%Y", "%Y-%m-%d%z%a"}) {
+    // %y right before digits reads two of them.
+    for (const char* pattern : {"%d%b%Y", "%Y%m%d%H%M%S%z", "%a%d%b%y", "%d%m%y", "%I%p %d/%m/%Y", "%Y-%m-%d%z%a",
+                                "%y%m%d", "%y%H %d %m"}) {
         std::string why;
         EXPECT_TRUE(DateFormat::Compile(pattern, why).has_value()) << pattern << ": " << why;
     }
@@ -258,10 +258,13 @@ TEST(DateDirectives, WeekdaysAreZellersAndNoOtherNameReads) {
             << date.year << "-" << date.month << "-" << date.day;
         for (int weekday = 0; weekday < 7; ++weekday) {
             const std::string name = kWeekdays[weekday];
-            const std::string text = name + " " + std::to_string(date.day) + " " + kMonths[date.month - 1] + " " +
-                                     std::to_string(date.year);
+            // The year in four digits, as %Y takes the years before 100.
+            std::string year = std::to_string(date.year);
+            year.insert(0, 4 - std::min<std::size_t>(4, year.size()), '0');
+            const std::string text =
+                name + " " + std::to_string(date.day) + " " + kMonths[date.month - 1] + " " + year;
             const std::string shortText = name.substr(0, 3) + " " + std::to_string(date.day) + "." +
-                                          std::to_string(date.month) + "." + std::to_string(date.year);
+                                          std::to_string(date.month) + "." + year;
             for (const DateReading& reading : {ReadDate(text, full), ReadDate(shortText, abbreviated)}) {
                 ASSERT_EQ(reading.kind, weekday == zeller ? Kind::kDate : Kind::kNoSuchDate) << text;
                 if (weekday == zeller) continue;

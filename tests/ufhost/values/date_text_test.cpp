@@ -53,16 +53,19 @@ struct ReadCase {
 TEST(DateText, ReadsTheSpellingsItTakesAndFindsTheYearsDigits) {
     constexpr const char* kIso = "%Y-%m-%d";
     const ReadCase cases[] = {
-        // Blanks around, unpadded fields, one to four digits of year, five
-        // that do not start with 0, a "-" before the years before 1.
+        // Blanks around, unpadded fields, three or four digits of year, five
+        // that do not start with 0, a "-" before the years before 1; a year
+        // of one or two digits is %y's, and no date of %Y.
         {kIso, "1960-01-05", Kind::kDate, 1960, 1, 5, 0, 4},
         {kIso, " 1960-01-05", Kind::kDate, 1960, 1, 5, 1, 5},
         {kIso, "1960-01-05 ", Kind::kDate, 1960, 1, 5, 0, 4},
         {kIso, "\t 1960-1-5\t", Kind::kDate, 1960, 1, 5, 2, 6},
         {kIso, "1960-1-05", Kind::kDate, 1960, 1, 5, 0, 4},
         {kIso, "1960-12-5", Kind::kDate, 1960, 12, 5, 0, 4},
-        {kIso, "60-01-05", Kind::kDate, 60, 1, 5, 0, 2},
-        {kIso, "5-1-5", Kind::kDate, 5, 1, 5, 0, 1},
+        {kIso, "60-01-05", Kind::kNoSuchDate, 60, 1, 5, 0, 2},
+        {kIso, "5-1-5", Kind::kNoSuchDate, 5, 1, 5, 0, 1},
+        {kIso, "960-1-5", Kind::kDate, 960, 1, 5, 0, 3},
+        {kIso, "0000-00-00", Kind::kNoSuchDate, 0, 0, 0, 0, 4},
         {kIso, "0060-01-05", Kind::kDate, 60, 1, 5, 0, 4},
         {kIso, "10000-01-05", Kind::kDate, 10000, 1, 5, 0, 5},
         {kIso, "32767-12-31", Kind::kDate, 32767, 12, 31, 0, 5},
@@ -124,7 +127,7 @@ TEST(DateText, ReadsTheSpellingsItTakesAndFindsTheYearsDigits) {
         {kIso, "\xEF\xBB\xBF" "1960-01-05", Kind::kNotADate},
 
         {"%d/%m/%Y", "5/6/1960", Kind::kDate, 1960, 6, 5, 4, 8},
-        {"%d/%m/%Y", "15/06/60", Kind::kDate, 60, 6, 15, 6, 8},
+        {"%d/%m/%Y", "15/06/60", Kind::kNoSuchDate, 60, 6, 15, 6, 8},
         {"%d/%m/%Y", " 05/06/1960 ", Kind::kDate, 1960, 6, 5, 7, 11},
         {"%d/%m/%Y", "5/6/-44", Kind::kDate, -44, 6, 5, 5, 7},
         {"%d/%m/%Y", "31/4/1960", Kind::kNoSuchDate, 1960, 4, 31, 5, 9},
@@ -152,7 +155,7 @@ TEST(DateText, ReadsTheSpellingsItTakesAndFindsTheYearsDigits) {
         {"%Y%m%d", "100000615", Kind::kNotADate},
 
         {"%d%m%Y", "15061960", Kind::kDate, 1960, 6, 15, 4, 8},
-        {"%d%m%Y", "150660", Kind::kDate, 60, 6, 15, 4, 6},
+        {"%d%m%Y", "150660", Kind::kNoSuchDate, 60, 6, 15, 4, 6},
         {"%d%m%Y", "1506-44", Kind::kDate, -44, 6, 15, 5, 7},
         {"%d%m%Y", "150612345", Kind::kDate, 12345, 6, 15, 4, 9},
         {"%d%m%Y", "5061960", Kind::kNoSuchDate, 960, 61, 50, 4, 7},
@@ -164,7 +167,17 @@ TEST(DateText, ReadsTheSpellingsItTakesAndFindsTheYearsDigits) {
         {"%m/%d/%Y", "06/15/1960", Kind::kDate, 1960, 6, 15, 6, 10},
         {"%m/%d/%Y", "15/6/1960", Kind::kNoSuchDate, 1960, 15, 6, 5, 9},
         {"%d.%m.%Y", "15.6.1960", Kind::kDate, 1960, 6, 15, 5, 9},
-        {"%d.%m.%Y", "1.1.1", Kind::kDate, 1, 1, 1, 4, 5},
+        {"%d.%m.%Y", "1.1.1", Kind::kNoSuchDate, 1, 1, 1, 4, 5},
+        {"%y%m%d", "600615", Kind::kDate, 1960, 6, 15, 0, 2},
+        {"%y%m%d", "19600615", Kind::kNotADate},
+        {"%d%m%y", "15061960", Kind::kDate, 1960, 6, 15, 4, 8},
+        {"%d %b %Y %Z", "15 Jun 1960 CEST", Kind::kDate, 1960, 6, 15, 7, 11},
+        {"%d %b %Y %Z", "15 Jun 1960 +01", Kind::kNotADate},
+        {"%a %b %e %Y", "Sun Jun  5 1960", Kind::kDate, 1960, 6, 5, 11, 15},
+        {"%a %b %e %Y", "Sun Jun 5 1960", Kind::kDate, 1960, 6, 5, 10, 14},
+        {"%a %b %e %Y", "Wed Jun 15 1960", Kind::kDate, 1960, 6, 15, 11, 15},
+        {"%a %b %e %Y", "Sun Jun   5 1960", Kind::kNotADate},
+        {"%m%e%Y", "06 51960", Kind::kDate, 1960, 6, 5, 4, 8},
         {"%d.%m.%Y", "1.1.", Kind::kNotADate},
         {"%Y%%%m%%%d", "1960%6%15", Kind::kDate, 1960, 6, 15, 0, 4},
         {"%Y%%%m%%%d", "1960%%6%15", Kind::kNotADate},
@@ -195,14 +208,13 @@ TEST(DateText, RefusesAFormatThatCouldReadBackAnotherDate) {
         const char* why;
     } cases[] = {
         {"", "needs a year, %Y or %y: ''"},
-        {"%Y-%m", "needs a day, %d: '%Y-%m'"},
+        {"%Y-%m", "needs a day, %d or %e: '%Y-%m'"},
         {"%Y-%m-%d-%d", "holds %d once, not twice"},
         {"%Y-%Y-%m-%d", "holds %Y once, not twice"},
         {"%Y-%m-%%d", "needs a day, %d"},
         // The directives it knows: the table's, as DateDirectivesDocs shows.
         {"%Y-%m-%q", "a date format knows %Y, "},
         {"%Y-%m-%q", ", not %q"},
-        {"%y%m%d", "%y is written back with four digits"},
         {"%Y-%m-%d%", "ends in a lone %"},
         {"%Y1%m%d",
          "a digit right after a field of a date format cannot be told from the field's own digits: '%Y1%m%d'"},

@@ -28,6 +28,7 @@ enum class DateField : std::uint8_t {
     kMonthAbbreviated,
     kMonthName,
     kDay,
+    kDaySpaced,
     kWeekdayAbbreviated,
     kWeekdayName,
     kHour,
@@ -36,6 +37,7 @@ enum class DateField : std::uint8_t {
     kMinute,
     kSecond,
     kZone,
+    kZoneName,
 };
 
 // What a field stands for: a format holds each at most once, so at most one
@@ -93,12 +95,11 @@ struct DateDirective {
 
 inline constexpr DateDirective kDateDirectives[] = {
     {.letter = 'Y', .field = DateField::kYear, .part = DatePart::kYear, .mostDigits = 5, .fullWidthDigits = 4,
-     .endsWithDigits = true, .numeric = true, .writtenDigits = 4, .help = "year"},
-    {.letter = 'y', .field = DateField::kShortYear, .part = DatePart::kYear, .mostDigits = 4, .endsWithDigits = true,
-     .numeric = true, .rewritten = true, .writtenDigits = 4,
-     .digitsAfter = "%y is written back with four digits, which a field of digits right after it could not be told "
-                    "from",
-     .help = "two-digit year, 19yy, written back with four digits"},
+     .endsWithDigits = true, .numeric = true, .writtenDigits = 4, .help = "year, of three digits or more"},
+    {.letter = 'y', .field = DateField::kShortYear, .part = DatePart::kYear, .mostDigits = 4, .fullWidthDigits = 2,
+     .endsWithDigits = true, .numeric = true, .rewritten = true, .writtenDigits = 4,
+     .help = "two-digit year, 19yy (or four digits, but exactly two right before a field of digits, as in "
+             "%y%m%d), written back with four digits"},
     {.letter = 'm', .field = DateField::kMonth, .part = DatePart::kMonth, .mostDigits = 2, .fullWidthDigits = 2,
      .endsWithDigits = true, .numeric = true, .writtenDigits = 2, .help = "month"},
     {.letter = 'b', .field = DateField::kMonthAbbreviated, .part = DatePart::kMonth,
@@ -106,6 +107,8 @@ inline constexpr DateDirective kDateDirectives[] = {
     {.letter = 'B', .field = DateField::kMonthName, .part = DatePart::kMonth, .help = "month name (Jun, June)"},
     {.letter = 'd', .field = DateField::kDay, .part = DatePart::kDay, .mostDigits = 2, .fullWidthDigits = 2,
      .endsWithDigits = true, .numeric = true, .writtenDigits = 2, .help = "day"},
+    {.letter = 'e', .field = DateField::kDaySpaced, .part = DatePart::kDay, .mostDigits = 2, .fullWidthDigits = 2,
+     .endsWithDigits = true, .writtenDigits = 2, .help = "day of one or two digits, which may be padded with a space"},
     {.letter = 'a', .field = DateField::kWeekdayAbbreviated, .part = DatePart::kWeekday, .rewritten = true,
      .listed = DirectiveListed::kWithNext},
     {.letter = 'A', .field = DateField::kWeekdayName, .part = DatePart::kWeekday, .rewritten = true,
@@ -125,6 +128,8 @@ inline constexpr DateDirective kDateDirectives[] = {
     {.letter = 'z', .field = DateField::kZone, .part = DatePart::kZone, .endsWithDigits = true,
      .digitsAfter = "a field of digits right after %z cannot be told from the zone's own digits",
      .written = "+00:00", .help = "zone: Z, +hh, +hh:mm or +hhmm"},
+    {.letter = 'Z', .field = DateField::kZoneName, .part = DatePart::kZone, .written = "UTC",
+     .help = "zone name or abbreviation in letters (CET, UTC), kept as written"},
     // A percent sign, read and written as any literal character is.
     {.letter = '%', .numeric = true, .help = "a percent sign"},
 };

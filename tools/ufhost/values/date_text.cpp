@@ -294,6 +294,23 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
             if (Lower(text[at]) != 'a' && Lower(text[at]) != 'p') return false;
             at += 2;
             continue;
+        case DateField::kZoneName: {
+            const std::size_t start = at;
+            while (at < text.size() && IsLetter(text[at])) ++at;
+            if (at == start) return false;
+            continue;
+        }
+        case DateField::kDaySpaced:
+            // " 5" as C's time layout pads it, or "5" and "05".
+            if (at + 1 < text.size() && text[at] == ' ' && IsDigit(text[at + 1])) {
+                ++at;
+                value = TakeDigits(text, at, 1, step.fullWidth);
+            } else {
+                value = TakeField<DateField::kDaySpaced>(text, at, step.fullWidth);
+            }
+            if (value < 0) return false;
+            fields.parts.day = value;
+            continue;
         case DateField::kZone: {
             if (at < text.size() && text[at] == 'Z') {
                 ++at;
@@ -353,7 +370,9 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
         case DateField::kWeekdayAbbreviated:
         case DateField::kWeekdayName:
         case DateField::kMeridiem:
-        case DateField::kZone: return false;  // each read above
+        case DateField::kZone:
+        case DateField::kZoneName:
+        case DateField::kDaySpaced: return false;  // each read above
         }
     }
     return at == text.size();
@@ -415,10 +434,23 @@ bool DateFormat::SplitBySteps(std::string_view text, Fields& fields) const {
         case DateField::kMeridiem:
         case DateField::kMinute:
         case DateField::kSecond:
-        case DateField::kZone: return false;
+        case DateField::kZone:
+        case DateField::kZoneName:
+        case DateField::kDaySpaced: return false;
         }
     }
     return at == size;
+}
+
+std::optional<DateFault> DateFormat::ShapeFault(const DateParts& parts, bool twoDigitYear) const {
+    // Nothing but zeros: the date that some databases write for none.
+    if (parts.month == 0 && parts.day == 0 && (parts.year == 0 || (twoDigitYear && parts.year == 1900))) {
+        return DateFault::kZeroDate;
+    }
+    // %Y reads the year as written: "04" would be the year 4, which no
+    // export means (a year before 1, "-44", is written so).
+    if (!shortYear_ && parts.year > 0 && parts.yearEnd - parts.yearBegin <= 2) return DateFault::kShortYearInY;
+    return std::nullopt;
 }
 
 DateReading DateFormat::ReadNumeric(std::string_view text, std::size_t offset) const {
@@ -435,6 +467,12 @@ DateReading DateFormat::ReadNumeric(std::string_view text, std::size_t offset) c
     reading.parts.yearBegin += offset;
     reading.parts.yearEnd += offset;
     reading.extras.twoDigitYear = twoDigitYear;
+    if (const auto fault = ShapeFault(parts, twoDigitYear)) [[unlikely]] {
+        reading.kind = DateReading::Kind::kNoSuchDate;
+        reading.dayNumber = kInvalidDay;
+        reading.extras.fault = *fault;
+        return reading;
+    }
     const auto dayNumber = DateFromParts(parts.year, parts.month, parts.day);
     if (!dayNumber) {
         const bool centuryLeapDay = twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
@@ -475,6 +513,7 @@ DateReading DateFormat::ReadStepByStep(std::string_view text, std::size_t offset
         return reading;
     };
     const DateParts& parts = fields.parts;
+    if (const auto shape = ShapeFault(parts, fields.twoDigitYear)) return fault(*shape, 0);
     const auto dayNumber = DateFromParts(parts.year, parts.month, parts.day);
     if (!dayNumber) {
         const bool centuryLeapDay = fields.twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
@@ -529,6 +568,10 @@ bool DateFormat::Write(const Ymd& date, std::string& out) const {
             }
             break;
         case DateField::kDay: PutNumber(out, date.day, directive.writtenDigits); break;
+        case DateField::kDaySpaced:
+            if (date.day < 10) out += ' ';
+            PutNumber(out, date.day, 1);
+            break;
         case DateField::kWeekdayAbbreviated:
         case DateField::kWeekdayName: name(kWeekdayNames[weekday], step.field == DateField::kWeekdayAbbreviated); break;
         // A Date has no time or zone: midnight, at +00:00.
@@ -537,7 +580,8 @@ bool DateFormat::Write(const Ymd& date, std::string& out) const {
         case DateField::kMeridiem:
         case DateField::kMinute:
         case DateField::kSecond:
-        case DateField::kZone: out += directive.written; break;
+        case DateField::kZone:
+        case DateField::kZoneName: out += directive.written; break;
         }
     }
     return true;
@@ -613,6 +657,13 @@ std::string WhyNotADate(const DateReading& reading) {
     const long value = reading.extras.faultValue;
     switch (reading.extras.fault) {
     case DateFault::kCalendar: break;
+    case DateFault::kZeroDate: return "a zero date, which stands for no date in some databases";
+    case DateFault::kShortYearInY: {
+        std::string digits = std::to_string(parts.year < 0 ? -parts.year : parts.year);
+        digits.insert(0, std::min<std::size_t>(2, parts.yearEnd - parts.yearBegin) - std::min<std::size_t>(2, digits.size()), '0');
+        return "%Y reads " + digits + " as the year " + std::to_string(parts.year) +
+               ": for a year of two digits use %y, which reads it as 19" + (digits.size() < 2 ? "0" : "") + digits;
+    }
     case DateFault::kCenturyLeapDay:
         return "%y reads 00 as 1900, which has no 29 February (2000 has one: write its year with four digits)";
     case DateFault::kHour: return "there is no hour " + std::to_string(value);

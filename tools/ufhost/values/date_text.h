@@ -10,19 +10,27 @@
 //   format itself puts a "." or "," right after %S);
 // - %Y as one to four digits, or five that do not start with 0, after a "-"
 //   for the years before 1: "01960" is no year, so that a year is never
-//   read from more digits than any writer gives it;
+//   read from more digits than any writer gives it; a year of one or two
+//   digits is of the shape but no date, with a reason that names %y;
 // - %y as two digits, the year 1900 + yy as the module counts the years
-//   1-99, or as four, the year itself, as ufhost writes %y back;
+//   1-99, or as four, the year itself, as ufhost writes %y back; exactly
+//   two right before another field of digits (%y%m%d);
+// - %e as %d, or a space and one digit (" 5"), as C's time layout writes it;
+// - %Z as a zone's name or abbreviation, one or more letters, kept as read;
 // - %b and %B, %a and %A as English month and weekday names, abbreviated to
 //   three letters or in full, in any case; %p as AM or PM in any case;
 // - %z as Z, +hh, +hh:mm or +hhmm (or with -);
+// - a month, day and year of nothing but zeros is of the shape, and no date:
+//   a zero date;
 // - a field followed at once by another field of digits (%Y%m%d) is read at
 //   its full width, %Y four digits and the others two, or the two could not
 //   be told apart.
 // The writer gives %Y at least four digits (exactly four in such a format),
-// %y four, the other numbers two, names as "Jun", "June", "Thu", "Thursday",
-// a time of midnight, 00:00:00 or 12:00:00 AM, and the zone +00:00, so every
-// date written reads back as itself.
+// %y four, %e a space before a day of one digit, the other numbers two,
+// names as "Jun", "June", "Thu", "Thursday", a time of midnight, 00:00:00 or
+// 12:00:00 AM, and the zone +00:00 or UTC, so every date written reads back
+// as itself; but %y right before a field of digits, whose four digits read
+// back as %Y's.
 //
 // A value that ufhost moves keeps every byte but its year's digits and its
 // weekday's name, which is why a reading gives back where they lie.
@@ -65,6 +73,8 @@ struct DateParts {
 enum class DateFault : std::uint8_t {
     kCalendar,       // no such day: WhyNotADate(year, month, day)
     kCenturyLeapDay,  // 29 February 00 under %y, which is 1900's and 1900 has none
+    kZeroDate,       // 0000-00-00, which some databases write for no date
+    kShortYearInY,   // %Y of one or two digits, which is meant as %y
     kHour,           // `faultValue` the hour read, beyond 23
     kHour12,         // `faultValue` the hour of %I read, 0 or beyond 12
     kMinute,         // `faultValue` the minute read
@@ -204,6 +214,8 @@ private:
     bool SplitBySteps(std::string_view text, Fields& fields) const;
     bool SplitNumeric(std::string_view text, DateParts& parts, bool& twoDigitYear) const;
     DateReading ReadNumeric(std::string_view text, std::size_t offset) const;
+    // A fault that the numbers' shape shows before the calendar is asked.
+    std::optional<DateFault> ShapeFault(const DateParts& parts, bool twoDigitYear) const;
 
     DateFormat(std::string pattern, std::vector<Step> steps) : pattern_(std::move(pattern)), steps_(std::move(steps)) {}
 

@@ -114,6 +114,9 @@ std::string ValueConverter::Reason(std::string_view value) const {
     case Failure::kNulByte: return shown + ": holds a NUL byte, which no String or Date can";
     case Failure::kNotADate: return shown + ": not a date (" + formats_.Described() + ")";
     case Failure::kNoSuchDate:
+        if (reading_.extras.fault == DateFault::kZeroDate) {
+            return shown + ": " + WhyNotADate(reading_) + " (--null " + std::string(value) + " passes it)";
+        }
         return shown + ": no such date: " + WhyNotADate(reading_);
     case Failure::kFunctionFailed: return shown + ": " + function_.name + " failed: " + errorText_;
     case Failure::kStrangeResult:
