@@ -82,7 +82,9 @@ PlainDate ReadPlainly(std::string_view value) {
     while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
     if (at != value.size()) return plain;
     year = negative ? -year : year;
-    const bool exists = year != 0 && year >= -4713 && year <= 32767 && month >= 1 && month <= 12 && day >= 1 &&
+    // A year of one or two digits is %y's: no date of %Y.
+    const bool shortYear = !negative && plain.yearEnd - plain.yearBegin <= 2;
+    const bool exists = !shortYear && year != 0 && year >= -4713 && year <= 32767 && month >= 1 && month <= 12 && day >= 1 &&
                         day <= PlainDaysInMonth(static_cast<int>(year), static_cast<int>(month)) &&
                         !PlainIsDroppedByReform(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
     plain.date = exists;
@@ -226,9 +228,14 @@ struct Spelling {
 };
 constexpr Spelling kSpellings[] = {
     {"%d/%m/%Y", "5/6/1960", "5/6/1960"},          // not moved: as it came
-    {"%d/%m/%Y", "15/06/60", "15/06/60"},          // year 60, after the cutoff
+    {"%d/%m/%Y", "15/06/60", "15/06/60"},          // no date: a year of two digits is %y's
     {"%d/%m/%Y", "5/6/1940", "5/6/2040"},          // only the year's digits change
-    {"%d/%m/%Y", "15/06/40", "15/06/2040"},        // a short year that moves gets four digits
+    {"%d/%m/%Y", "15/06/40", "15/06/40"},
+    {"%d/%m/%y", "15/06/40", "15/06/2040"},        // a short year that moves gets four digits
+    {"%d/%m/%y", "15/06/60", "15/06/1960"},        // and one that stays
+    {"%y%m%d", "400615", "20400615"},              // YYMMDD
+    {"%y%m%d", "600615", "19600615"},
+    {"%Y-%m-%d", "0000-00-00", "0000-00-00"},      // no date: a zero date
     {"%Y-%m-%d", "1960-1-5", "1960-1-5"},
     {"%Y-%m-%d", "1940-1-5", "2040-1-5"},
     {"%Y-%m-%d", " 1940-01-01", " 2040-01-01"},    // blanks stay
@@ -243,7 +250,10 @@ constexpr Spelling kSpellings[] = {
     {"%Y-%m-%d", "-50-06-15", "-50-06-15"},
     {"%Y%m%d", "19400615", "20400615"},
     {"%Y%m%d", "19600615", "19600615"},
-    {"%m.%d.%Y", "6.15.40", "6.15.2040"},
+    {"%m.%d.%Y", "6.15.40", "6.15.40"},
+    {"%m.%d.%y", "6.15.40", "6.15.2040"},
+    {"%a %b %e %H:%M:%S %Y", "Mon Jun  5 10:30:00 1950", "Sun Jun  5 10:30:00 2050"},
+    {"%d/%m/%Y %H:%M:%S %Z", "15/06/1944 10:30:00 CEST", "15/06/2044 10:30:00 CEST"},
     {"%d.%m.%Y", "31.12.1950", "31.12.2050"},
 };
 
@@ -270,14 +280,18 @@ TEST_F(MapRewrite, EachSpellingAsWrittenOut) {
 }
 
 TEST_F(MapRewrite, LinesThatGrowWhenMovedAtEveryLength) {
-    // Years of three, two and one digits grow by one, two and three bytes
-    // when moved; lines of lengths around the reader's and the writer's
-    // word sizes, so that the growth falls at their ends.
+    // Years of three and two digits (%y's) grow by one and two bytes when
+    // moved; lines of lengths around the reader's and the writer's word
+    // sizes, so that the growth falls at their ends.
     const struct {
         const char* year;
         const char* moved;
-    } kYears[] = {{"040", "2040"}, {"40", "2040"}, {"4", "2004"}};
-    for (const auto& [year, movedYear] : kYears) {
+        const char* format;
+    } kYears[] = {{"040", "2040", "%Y-%m-%d"}, {"40", "2040", "%y-%m-%d"}};
+    for (const auto& [year, movedYear, pattern] : kYears) {
+        std::string why;
+        const auto format = DateFormat::Compile(pattern, why);
+        ASSERT_TRUE(format.has_value()) << why;
         for (const std::size_t padding : {0U, 1U, 7U, 8U, 9U, 15U, 16U, 63U, 64U, 65U}) {
             const std::string value = std::string(padding, ' ') + year + "-1-1";
             const std::string moved = std::string(padding, ' ') + movedYear + "-1-1";
@@ -285,7 +299,8 @@ TEST_F(MapRewrite, LinesThatGrowWhenMovedAtEveryLength) {
             options.function = "DateTo2000";
             options.number = "50";
             int status = 0;
-            EXPECT_EQ(Map(value + "\r\n" + value, options, status), moved + "\r\n" + moved) << year << " " << padding;
+            EXPECT_EQ(Map(value + "\r\n" + value, options, status, *format), moved + "\r\n" + moved)
+                << year << " " << padding;
             EXPECT_EQ(status, 0);
         }
     }

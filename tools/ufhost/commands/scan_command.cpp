@@ -42,12 +42,12 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
     return look;
 }
 
-// What the Number that --number gives does, worked out by the functions'
-// own rule; none without --number.
-std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
-    if (options.number.empty()) return std::nullopt;
-    const auto number = ParseNumberText(options.number);
-    if (!number) throw RunError::Usage("--number takes a Number, not " + ShownValue(options.number));
+// What a Number does, worked out by the functions' own rule: --number's,
+// or a column's own (`what` names it); none without one.
+std::optional<MoveEffect> EffectOf(const std::string& text, const std::string& what, const ScanOptions& options) {
+    if (text.empty()) return std::nullopt;
+    const auto number = ParseNumberText(text);
+    if (!number) throw RunError::Usage(what + " takes a Number, not " + ShownValue(text));
     const Today today = TodayOption(options.today);
     return MoveEffect{CutoffYear(*number), today.year, today.month, today.day};
 }
@@ -57,18 +57,19 @@ std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
 int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::FILE* output, std::FILE* errors) {
     const char delimiter = CheckInputOptions(options);
     const auto& chosen = options.column.columns;
-    const auto numbered = std::find_if(chosen.begin(), chosen.end(), [](const ColumnSpec& c) { return !c.numberText.empty(); });
-    if (numbered != chosen.end()) {
-        throw RunError::Usage("scan shows what every Number does: " + numbered->Shown() +
-                              " takes no Number of its own (--number gives one for the report)");
+    // A column's own Number, as map takes it, is the one its report shows.
+    const bool numbered =
+        std::any_of(chosen.begin(), chosen.end(), [](const ColumnSpec& c) { return !c.numberText.empty(); });
+    if (!options.today.empty() && options.number.empty() && !numbered) {
+        throw RunError::Usage("--today goes with --number");
     }
-    if (!options.today.empty() && options.number.empty()) throw RunError::Usage("--today goes with --number");
-    const std::optional<MoveEffect> effect = EffectOf(options);
+    const std::optional<MoveEffect> effect = EffectOf(options.number, "--number", options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
     if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect), options.nulls});
     std::transform(chosen.begin(), chosen.end(), std::back_inserter(columns), [&](const ColumnSpec& column) {
-        return SurveyColumn{ColumnFormat(column, commandFormat), YearTally(effect), options.nulls};
+        const auto own = column.numberText.empty() ? effect : EffectOf(column.numberText, column.Shown(), options);
+        return SurveyColumn{ColumnFormat(column, commandFormat), YearTally(own), options.nulls};
     });
     const auto inputs = OpenInputs(options);
     // scan writes no text: each input is read in its own encoding.
@@ -134,8 +135,10 @@ public:
         app->add_flag("--json", options_.json,
                       "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
                       "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
-        inputs_.Add("Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the "
-                    "name the header gives it; after =, its date format",
+        inputs_.Add("Read these fields of each CSV record (RFC 4180), as map takes them, with a report for "
+                    "each: a list of field numbers from 1 and, with --header, names the header gives them; after =, "
+                    "date formats for them (F1|F2); a column may end in @ and a Number of its own, whose effect "
+                    "its report shows",
                     "Each input's first CSV record is a header, which holds no value");
     }
 

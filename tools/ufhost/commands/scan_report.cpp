@@ -174,6 +174,13 @@ public:
     TextReport(const YearTally& tally, const ScanLook& look) : tally_(tally), look_(look) {}
 
     std::string Make() {
+        // When most values are in no format given, the formats that read
+        // them come first: the rest of the report tells of the few read.
+        const std::string formats = FormatsText(tally_);
+        if (!formats.empty()) {
+            Coloured(kBold, "Formats");
+            out_ += '\n' + formats + '\n';
+        }
         Counts();
         Histogram();
         MovesTable();
@@ -182,11 +189,6 @@ public:
             Heading("With Number " + std::to_string(tally_.Effect()->cutoff - YearTally::kFirstYear) + ", cutoff " +
                     std::to_string(tally_.Effect()->cutoff));
             out_ += EffectText(tally_);
-        }
-        const std::string formats = FormatsText(tally_);
-        if (!formats.empty()) {
-            Heading("Formats");
-            out_ += formats;
         }
         return std::move(out_);
     }

@@ -10,21 +10,31 @@ namespace ombrel::ufhost {
 
 namespace {
 
-// The dates that exports write: year first; day first and month first with
-// "/", "." and "-", each with four-digit and two-digit years; month and
+// The dates that exports write: year first, YYMMDD; day first and month
+// first with "/", "." and "-", each with four-digit and two-digit years
+// (%Y reads no year of two digits, so that only %y reads those); month and
 // weekday names.
 constexpr const char* kDates[] = {
-    "%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d", "%Y%m%d",
+    "%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d", "%Y%m%d",   "%y%m%d",
     "%d/%m/%Y", "%m/%d/%Y", "%d/%m/%y", "%m/%d/%y",
     "%d.%m.%Y", "%m.%d.%Y", "%d.%m.%y", "%m.%d.%y",
     "%d-%m-%Y", "%m-%d-%Y", "%d-%m-%y", "%m-%d-%y",
     "%d %b %Y", "%d-%b-%Y", "%d-%b-%y", "%b %d %Y", "%b %d, %Y", "%d %B %Y", "%B %d, %Y",
+    "%A, %d %B %Y", "%A, %B %d, %Y", "%a, %d %b %Y",
 };
-// The times that may follow any of them.
-constexpr const char* kTimes[] = {"", " %H:%M", " %H:%M:%S", " %I:%M %p", " %I:%M:%S %p"};
-// Whole date-times of their own.
+// The times that may follow any of them: 24-hour and 12-hour, each second
+// with its fraction if any (%S reads one), then an offset or a zone's name.
+constexpr const char* kTimes[] = {
+    "",           " %H:%M",        " %H:%M:%S",      " %I:%M %p",       " %I:%M:%S %p",
+    " %H:%M:%S%z", " %H:%M:%S %z", " %H:%M:%S %Z",  " %H:%M%z",        " %I:%M:%S %p %Z",
+};
+// Whole date-times of their own: ISO with T, C's time layout, the Postgres
+// style, mail's.
 constexpr const char* kDateTimes[] = {
-    "%Y-%m-%dT%H:%M:%S", "%Y-%m-%dT%H:%M:%S%z", "%a %b %d %H:%M:%S %Y", "%a, %d %b %Y %H:%M:%S %z",
+    "%Y-%m-%dT%H:%M",          "%Y-%m-%dT%H:%M:%S",          "%Y-%m-%dT%H:%M:%S%z",
+    "%a %b %d %H:%M:%S %Y",    "%a %b %e %H:%M:%S %Y",       "%a %b %e %H:%M:%S %Z %Y",
+    "%a %b %d %H:%M:%S %Y %Z", "%a %d %b %H:%M:%S %Y",       "%a %d %b %H:%M:%S %Y %Z",
+    "%a, %d %b %Y %H:%M:%S %z", "%a, %d %b %Y %H:%M:%S %Z",
 };
 
 std::vector<std::string> CommonPatterns() {

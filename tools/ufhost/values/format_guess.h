@@ -32,9 +32,11 @@ struct FormatGuesses {
     OrderGuess order;
 };
 
-// The common formats (ISO; day first and month first with "/", "." and "-";
-// year first with "/"; each with two-digit years and with times; month
-// names), each tried on every value of `sample`.
+// The common formats (ISO, with T and offsets; YYMMDD; day first and month
+// first with "/", "." and "-", each with two-digit and four-digit years; each
+// with 24-hour and 12-hour times, fractions of a second, offsets and zone
+// names; month and weekday names; C's time layout), each tried on every
+// value of `sample`.
 FormatGuesses GuessFormats(const std::vector<std::string>& sample);
 
 }  // namespace ombrel::ufhost

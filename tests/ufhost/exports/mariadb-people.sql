@@ -1,0 +1,10 @@
+SET sql_mode='';
+CREATE DATABASE IF NOT EXISTS ex;
+USE ex;
+DROP TABLE IF EXISTS people;
+CREATE TABLE people (id INT PRIMARY KEY, name VARCHAR(40) CHARACTER SET utf8mb4, born DATE NULL, hired DATETIME NULL, contract DATE NULL);
+INSERT INTO people VALUES
+ (1, 'Zoë "Zo" Brandt', '1904-02-29', '1998-03-01 09:15:00', '1940-07-01'),
+ (2, 'Łukasz, Jr.', NULL, '1949-06-15 10:30:00', NULL),
+ (3, 'Ana', '1950-12-31', NULL, '2004-02-29'),
+ (4, 'Bo', '0000-00-00', '1951-01-01 00:00:00', '1936-02-29');
