@@ -24,10 +24,10 @@
 #include "calendar/ymd.h"
 #include "calendar/ymd_from_day.h"
 #include "records/formula_arguments.h"
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/host_call.h"
-#include "tools/hostside/loaded_module.h"
-#include "tools/hostside/module_path.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/host_call.h"
+#include "tools/loader/loaded_module.h"
+#include "tools/loader/module_path.h"
 
 namespace ombrel::bench {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/hostside/loaded_module.h"
+#include "tools/loader/loaded_module.h"
 
 namespace ombrel::test_support {
 

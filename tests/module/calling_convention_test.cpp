@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tools/hostside/loaded_module.h"
+#include "tools/loader/loaded_module.h"
 #include "tests/support/patterned_call.h"
 
 #if !defined(__i386__)

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostside/catalogue_lists.h"
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/raw_bytes.h"
+#include "tools/loader/catalogue_lists.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/raw_bytes.h"
 #include "tests/module/built_module.h"
 #include "tests/support/expected_catalogue.h"
 #include "tests/support/patterned_call.h"

@@ -28,7 +28,7 @@
 
 #include "tests/module/built_module.h"
 #include "tests/support/patterned_call.h"
-#include "tools/hostside/entry_points.h"
+#include "tools/loader/entry_points.h"
 
 namespace ombrel {
 namespace {

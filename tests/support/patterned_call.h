@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/hostside/host_call.h"
+#include "tools/loader/host_call.h"
 
 namespace ombrel::test_support {
 

@@ -30,10 +30,10 @@
 #include "tests/support/formula_date_to_2000.h"
 #include "tests/support/plain_calendar.h"
 #include "tests/support/plain_cutoff.h"
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/host_call.h"
-#include "tools/hostside/loaded_module.h"
-#include "tools/hostside/module_path.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/host_call.h"
+#include "tools/loader/loaded_module.h"
+#include "tools/loader/module_path.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/hostside/module_path.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/loader/module_path.h"
+#include "tools/ufhost/messages/run_error.h"
 
 namespace ombrel::ufhost {
 

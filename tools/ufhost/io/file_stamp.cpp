@@ -6,7 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "tools/hostside/wide_text.h"
+#include "tools/platform/wide_text.h"
 #else
 #include <sys/stat.h>
 #endif

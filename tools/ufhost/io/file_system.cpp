@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/messages/output.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -15,8 +15,8 @@
 #include <cwctype>
 #include <vector>
 
-#include "tools/hostside/system_message.h"
-#include "tools/hostside/wide_text.h"
+#include "tools/platform/system_message.h"
+#include "tools/platform/wide_text.h"
 #else
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "tools/hostside/wide_text.h"
+#include "tools/platform/wide_text.h"
 
 namespace ombrel::ufhost {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <sstream>
 
-#include "tools/hostside/catalogue_lists.h"
-#include "tools/hostside/file_version.h"
-#include "tools/hostside/raw_bytes.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/io/shown_text.h"
+#include "tools/loader/catalogue_lists.h"
+#include "tools/loader/file_version.h"
+#include "tools/loader/raw_bytes.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/messages/shown_text.h"
 
 
 namespace ombrel::ufhost {

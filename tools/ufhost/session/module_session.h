@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/loaded_module.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/loaded_module.h"
 
 namespace ombrel::ufhost {
 
