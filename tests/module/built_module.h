@@ -20,7 +20,7 @@ protected:
         return function;
     }
 
-    hostside::LoadedModule module_{OMBREL_MODULE_PATH};
+    loader::LoadedModule module_{OMBREL_MODULE_PATH};
 };
 
 }  // namespace ombrel::test_support

@@ -16,7 +16,7 @@
 namespace ombrel {
 namespace {
 
-using hostside::LoadedModule;
+using loader::LoadedModule;
 using test_support::PatternedCall;
 
 struct RawFrame {

@@ -33,7 +33,7 @@
 namespace ombrel {
 namespace {
 
-using hostside::FormulaEntry;
+using loader::FormulaEntry;
 using test_support::PatternedCall;
 
 // MXCSR fields.

@@ -13,7 +13,7 @@ namespace {
 
 using test_support::PatternedCall;
 
-using FormulaFunction = hostside::FormulaEntry;
+using FormulaFunction = loader::FormulaEntry;
 
 using FormulaCalls = test_support::BuiltModule;
 

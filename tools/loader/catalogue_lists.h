@@ -13,7 +13,7 @@
 #include "tools/loader/entry_points.h"
 #include "tools/loader/raw_bytes.h"
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 // A list longer than this is taken for a list that does not end.
 inline constexpr std::size_t kMostCatalogueEntries = 1000;
@@ -41,4 +41,4 @@ inline std::optional<std::vector<std::string>> TextList(const void* header) {
     return texts;
 }
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

@@ -10,7 +10,7 @@
 #define OMBREL_HOST_CALL
 #endif
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 using LifecycleEntry = std::int32_t(OMBREL_HOST_CALL*)();   // UFInitialize, UFTerminate
 using VersionEntry = std::uint16_t(OMBREL_HOST_CALL*)();     // UFGetVersion
@@ -22,4 +22,4 @@ using FormulaEntry = std::int32_t(OMBREL_HOST_CALL*)(void* block);
 // The tag at the head of every catalogue list.
 inline constexpr std::uint16_t kListHeaderTag = 6;
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

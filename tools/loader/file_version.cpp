@@ -7,7 +7,7 @@
 #include <vector>
 #endif
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 #if defined(_WIN32)
 std::optional<std::string> FileVersion(const LoadedModule& module) {
@@ -43,4 +43,4 @@ std::optional<std::string> FileVersion(const LoadedModule& module) {
 std::optional<std::string> FileVersion(const LoadedModule& /*module*/) { return std::nullopt; }
 #endif
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

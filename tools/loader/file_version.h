@@ -7,10 +7,10 @@
 
 #include "tools/loader/loaded_module.h"
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 // "6.0.0.3", or nothing when the module carries no version resource. A
 // Linux shared object has no such resource, so there it is always nothing.
 std::optional<std::string> FileVersion(const LoadedModule& module);
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

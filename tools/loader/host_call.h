@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 struct HostLayout {
     static constexpr std::size_t kPointer = sizeof(void*);
@@ -71,4 +71,4 @@ protected:
     std::vector<unsigned char> bytes_;
 };
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

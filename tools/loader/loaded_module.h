@@ -13,7 +13,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 class LoadedModule {
 public:
@@ -61,7 +61,7 @@ private:
 #if defined(_WIN32)
     // By its UTF-16 name: the ANSI call would lose every character outside
     // the code page.
-    static HMODULE Open(const std::string& path) { return LoadLibraryW(WideText(path).c_str()); }
+    static HMODULE Open(const std::string& path) { return LoadLibraryW(platform::WideText(path).c_str()); }
 #else
     static void* Open(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 #endif
@@ -74,7 +74,7 @@ private:
     static std::string LoaderError(const std::string& path) {
         const DWORD code = GetLastError();
         // The loader's words may hold an insert for the file's name.
-        std::string message = SystemMessage(code);
+        std::string message = platform::SystemMessage(code);
         for (std::size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + path.size())) {
             message.replace(at, 2, path);
         }
@@ -95,4 +95,4 @@ private:
     std::string error_;
 };
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

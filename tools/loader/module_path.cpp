@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 std::string ModuleBesideThisProgram() {
 #if defined(_WIN32)
@@ -23,7 +23,7 @@ std::string ModuleBesideThisProgram() {
         wide.resize(wide.size() * 2);
     }
     wide.resize(length < wide.size() ? length : 0);
-    const std::string self = Utf8Text(wide);
+    const std::string self = platform::Utf8Text(wide);
     const auto slash = self.find_last_of("\\/");
     return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "Ombrel.dll";
 #else
@@ -37,7 +37,7 @@ std::string ModuleBesideThisProgram() {
 
 std::string NamedModulePath(const std::string& name) {
 #if defined(_WIN32)
-    const std::wstring wide = WideText(name);
+    const std::wstring wide = platform::WideText(name);
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -46,7 +46,7 @@ std::string NamedModulePath(const std::string& name) {
         if (length == 0) return ".\\" + name;
         if (length < full.size()) {
             full.resize(length);
-            return Utf8Text(full);
+            return platform::Utf8Text(full);
         }
         full.resize(length);
     }
@@ -55,4 +55,4 @@ std::string NamedModulePath(const std::string& name) {
 #endif
 }
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 // Ombrel.dll, or libOmbrel.so on Linux, in this program's own folder.
 std::string ModuleBesideThisProgram();
@@ -16,4 +16,4 @@ std::string ModuleBesideThisProgram();
 // ./NAME (dlopen searches for a name without a slash).
 std::string NamedModulePath(const std::string& name);
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

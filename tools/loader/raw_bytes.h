@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace ombrel::hostside {
+namespace ombrel::loader {
 
 template <typename T>
 T At(const void* base, std::size_t offset) {
@@ -14,4 +14,4 @@ T At(const void* base, std::size_t offset) {
     return value;
 }
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::loader

@@ -5,7 +5,7 @@
 
 #include "tools/platform/wide_text.h"
 
-namespace ombrel::hostside {
+namespace ombrel::platform {
 
 std::string SystemMessage(unsigned long code) {
     wchar_t* text = nullptr;
@@ -21,5 +21,5 @@ std::string SystemMessage(unsigned long code) {
     return words.empty() ? "system error " + std::to_string(code) : Utf8Text(words);
 }
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::platform
 #endif

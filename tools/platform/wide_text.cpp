@@ -5,7 +5,7 @@
 
 #include <climits>
 
-namespace ombrel::hostside {
+namespace ombrel::platform {
 
 std::wstring WideText(const std::string& text) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
@@ -29,5 +29,5 @@ std::string Utf8Text(const std::wstring& text) {
     return narrow;
 }
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::platform
 #endif

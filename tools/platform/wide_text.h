@@ -7,7 +7,7 @@
 #if defined(_WIN32)
 #include <string>
 
-namespace ombrel::hostside {
+namespace ombrel::platform {
 
 // UTF-8 as UTF-16; a byte that is no part of a UTF-8 sequence becomes
 // U+FFFD, as the system's converter makes it.
@@ -16,5 +16,5 @@ std::wstring WideText(const std::string& text);
 // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8Text(const std::wstring& text);
 
-}  // namespace ombrel::hostside
+}  // namespace ombrel::platform
 #endif

@@ -87,7 +87,7 @@ private:
     const CatalogueFunction& function_;
     const DateFormats formats_;
     const bool dates_;
-    hostside::HostCall records_;
+    loader::HostCall records_;
     std::vector<char> hostString_;  // the host's copy of a String value, reused
     std::string moved_;            // a moved Date's text
     std::string_view movedView_;   // moved_, or the host's string as the function left it

@@ -57,7 +57,7 @@ std::optional<FileStamp> StampOfPath(const std::string& path) {
         errno = EINVAL;
         return std::nullopt;
     }
-    const HANDLE file = CreateFileW(hostside::WideText(path).c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(platform::WideText(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
