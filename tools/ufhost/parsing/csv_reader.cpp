@@ -1,0 +1,397 @@
+#include "tools/ufhost/parsing/csv_reader.h"
+
+#include <cstring>
+#include <utility>
+
+#include "tools/ufhost/encoding/byte_order_mark.h"
+
+namespace ombrel::ufhost {
+
+namespace {
+
+// The first `c` in text from `at`, or the text's size.
+std::size_t Find(std::string_view text, std::size_t at, char c) {
+    const void* found = at < text.size() ? std::memchr(text.data() + at, c, text.size() - at) : nullptr;
+    return found == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+}  // namespace
+
+CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, CsvQuoting quoting)
+    : lines_(lines), delimiter_(delimiter), limit_(fieldLimit), quoting_(quoting) {}
+
+std::size_t CsvReader::FieldEnd(std::string_view text, std::size_t at) const {
+    if (quoting_.escape == 0) return Find(text, at, delimiter_);
+    const char both[] = {delimiter_, quoting_.escape};
+    const std::size_t found = text.find_first_of(std::string_view(both, 2), at);
+    return found == std::string_view::npos ? text.size() : found;
+}
+
+std::size_t CsvReader::QuoteOrEscape(std::string_view text, std::size_t at) const {
+    if (quoting_.escape == 0) return Find(text, at, '"');
+    const char both[] = {'"', quoting_.escape};
+    const std::size_t found = text.find_first_of(std::string_view(both, 2), at);
+    return found == std::string_view::npos ? text.size() : found;
+}
+
+CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
+    std::size_t at = scan.at;
+    const char escape = quoting_.escape;
+    for (;;) {
+        if (!scan.inQuotes) {
+            if (!scan.inField) {
+                scan.fieldBegin = at;
+                if (at < text.size() && text[at] == '"') {
+                    scan.inQuotes = true;
+                    ++at;
+                    ++examined_;
+                }
+            }
+            if (!scan.inQuotes) {
+                scan.inField = false;
+                std::size_t end = FieldEnd(text, at);
+                // An escape takes the byte after it, the delimiter too; one
+                // that ends the line takes the line's ending, and the field
+                // runs on over the next line.
+                while (escape != 0 && end < text.size() && text[end] == escape) {
+                    if (end + 1 == text.size()) {
+                        examined_ += static_cast<std::int64_t>(end - at);
+                        scan.at = end;
+                        scan.inField = true;
+                        return ScanEnd::kOpenQuote;
+                    }
+                    end = FieldEnd(text, end + 2);
+                }
+                examined_ += static_cast<std::int64_t>(end - at);
+                fields.push_back({scan.fieldBegin, end, false});
+                if (end == text.size()) {
+                    scan.at = end;
+                    return ScanEnd::kComplete;
+                }
+                at = end + 1;
+                ++examined_;
+                continue;
+            }
+        }
+        // Inside quotes: up to the quote that no second quote follows. A
+        // quote that ends the text closes the field, since what follows it
+        // is the line's ending.
+        for (;;) {
+            const std::size_t quote = QuoteOrEscape(text, at);
+            examined_ += static_cast<std::int64_t>(quote - at);
+            if (quote == text.size()) {
+                scan.at = quote;
+                return ScanEnd::kOpenQuote;
+            }
+            if (escape != 0 && text[quote] == escape) {
+                if (quote + 1 == text.size()) {
+                    // Its line's ending is the field's: read on.
+                    scan.at = quote;
+                    return ScanEnd::kOpenQuote;
+                }
+                at = quote + 2;
+                examined_ += 2;
+                continue;
+            }
+            ++examined_;
+            if (quote + 1 < text.size() && text[quote + 1] == '"') {
+                at = quote + 2;
+                ++examined_;
+                continue;
+            }
+            at = quote + 1;
+            // Leniently, only a delimiter or the line's end closes the field.
+            if (quoting_.lenientQuotes && at < text.size() && text[at] != delimiter_) continue;
+            break;
+        }
+        scan.inQuotes = false;
+        fields.push_back({scan.fieldBegin, at, true});
+        scan.at = at;
+        if (at == text.size()) return ScanEnd::kComplete;
+        if (text[at] != delimiter_) return ScanEnd::kStrayText;
+        ++at;  // the delimiter; a field follows it, perhaps an empty one
+        ++examined_;
+    }
+}
+
+bool CsvReader::FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number) {
+    if (replayNext_ < replayLines_.size()) {
+        const Line& line = replayLines_[replayNext_++];
+        text = std::string_view(replay_).substr(line.begin, line.length);
+        ending = std::string_view(replay_).substr(line.begin + line.length, line.endingLength);
+        number = line.number;
+        return true;
+    }
+    if (!lines_.Next(text, ending)) return false;
+    number = ++linesRead_;
+    return true;
+}
+
+std::size_t CsvReader::OpenQuotePart(const Scan& scan) const {
+    std::size_t quoteLine = parts_.size() - 1;
+    while (quoteLine > 0 && parts_[quoteLine].begin > scan.fieldBegin) --quoteLine;
+    return quoteLine;
+}
+
+void CsvReader::FailOpenQuote(CsvRecord& record, const Scan& scan) {
+    // The line where the open quote stands ends the failed part; the lines
+    // after it are read again, before any that are still to come.
+    const std::size_t quoteLine = OpenQuotePart(scan);
+    const Line& opening = parts_[quoteLine];
+    std::string replay;
+    std::vector<Line> replayLines;
+    for (std::size_t i = quoteLine + 1; i < parts_.size(); ++i) {
+        const Line& line = parts_[i];
+        replayLines.push_back({replay.size(), line.length, line.endingLength, line.number});
+        replay.append(record_, line.begin, line.length + line.endingLength);
+    }
+    for (std::size_t i = replayNext_; i < replayLines_.size(); ++i) {
+        const Line& line = replayLines_[i];
+        replayLines.push_back({replay.size(), line.length, line.endingLength, line.number});
+        replay.append(replay_, line.begin, line.length + line.endingLength);
+    }
+    replay_.swap(replay);
+    replayLines_.swap(replayLines);
+    replayNext_ = 0;
+    record.text = std::string_view(record_).substr(0, opening.begin + opening.length + opening.endingLength);
+    record.ending = std::string_view();
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kUnterminatedQuote;
+    record.quoteLine = opening.number;
+}
+
+void CsvReader::StartPassing(CsvRecord& record, std::string_view text, Pass from, std::int64_t line) {
+    record.text = text;
+    record.ending = std::string_view();
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kTooLong;
+    passing_ = true;
+    pass_ = from;
+    passLine_ = line;
+    passEscaped_ = false;
+    endedInQuote_ = false;
+}
+
+void CsvReader::PassLine(std::string_view text, std::string_view ending, bool morePieces) {
+    PassOver(text);
+    lineHasMore_ = morePieces;
+    endingDue_ = !morePieces;
+    passEnding_ = ending;
+}
+
+void CsvReader::PassOver(std::string_view text) {
+    examined_ += static_cast<std::int64_t>(text.size());
+    std::size_t at = 0;
+    const char escape = quoting_.escape;
+    while (at < text.size()) {
+        if (passEscaped_) {
+            passEscaped_ = false;
+            ++at;
+            continue;
+        }
+        if (escape != 0 && text[at] == escape && pass_ != Pass::kQuoteSeen && pass_ != Pass::kStrayText) {
+            if (pass_ == Pass::kFieldStart) pass_ = Pass::kUnquoted;
+            passEscaped_ = true;
+            ++at;
+            continue;
+        }
+        switch (pass_) {
+        case Pass::kFieldStart:
+            if (text[at] == '"') {
+                pass_ = Pass::kQuoted;
+                passQuoteLine_ = passLine_;
+            } else if (text[at] != delimiter_) {
+                pass_ = Pass::kUnquoted;
+            }
+            ++at;
+            break;
+        case Pass::kUnquoted:
+            // A quote inside an unquoted field is one of its bytes.
+            at = FieldEnd(text, at);
+            if (at < text.size() && text[at] == delimiter_) {
+                pass_ = Pass::kFieldStart;
+                ++at;
+            }
+            break;
+        case Pass::kQuoted:
+            at = QuoteOrEscape(text, at);
+            if (at < text.size() && text[at] == '"') {
+                pass_ = Pass::kQuoteSeen;
+                ++at;
+            }
+            break;
+        case Pass::kQuoteSeen:
+            if (text[at] == '"') {
+                pass_ = Pass::kQuoted;
+                ++at;
+            } else if (text[at] == delimiter_) {
+                pass_ = Pass::kFieldStart;
+                ++at;
+            } else if (quoting_.lenientQuotes) {
+                pass_ = Pass::kQuoted;  // the quote was the field's; this byte is read as one of it
+            } else {
+                pass_ = Pass::kStrayText;
+                ++at;
+            }
+            break;
+        case Pass::kStrayText: return;  // the record ends with the line
+        }
+    }
+}
+
+bool CsvReader::NextPiece(std::string_view& piece) {
+    while (passing_) {
+        if (lineHasMore_) {
+            std::string_view ending;
+            lines_.NextPiece(piece, ending);
+            PassLine(piece, ending, lines_.MorePieces());
+            if (!piece.empty()) return true;
+            continue;
+        }
+        if (endingDue_) {
+            // A line's end ends the record but inside quotes, where it is
+            // the field's; the input's end ends it there too.
+            endingDue_ = false;
+            piece = passEnding_;
+            // An escape before it takes the whole ending.
+            const bool escaped = std::exchange(passEscaped_, false) && !piece.empty();
+            if ((pass_ != Pass::kQuoted && !escaped) || piece.empty()) {
+                passing_ = false;
+                endedInQuote_ = pass_ == Pass::kQuoted;
+            }
+            if (!piece.empty()) return true;
+            continue;
+        }
+        std::string_view text;
+        std::string_view ending;
+        std::int64_t number = 0;
+        if (!FetchLine(text, ending, number)) {
+            passing_ = false;
+            endedInQuote_ = true;
+            return false;
+        }
+        passLine_ = number;
+        PassLine(text, ending, FetchedMorePieces());
+        piece = text;
+        if (!piece.empty()) return true;
+    }
+    return false;
+}
+
+void CsvReader::SkipPassing() {
+    std::string_view piece;
+    while (passing_) NextPiece(piece);
+}
+
+bool CsvReader::Next(CsvRecord& record) {
+    std::string_view text;
+    std::string_view ending;
+    std::int64_t number = 0;
+    if (!FetchLine(text, ending, number)) return false;
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kNone;
+    record.firstLine = number;
+    record.quoteLine = 0;
+    // A byte-order mark before the first record is no part of its first field.
+    record.fieldsBegin = first_ ? ByteOrderMarkLength(text) : 0;
+    first_ = false;
+    if (FetchedLong(text)) [[unlikely]] {
+        StartPassing(record, text, Pass::kFieldStart, number);
+        PassLine(text.substr(record.fieldsBegin), ending, FetchedMorePieces());
+        return true;
+    }
+    Scan scan;
+    scan.at = record.fieldsBegin;
+    ScanEnd end = ScanOn(text, scan, record.fields);
+    if (end != ScanEnd::kOpenQuote) {
+        record.text = text;
+        record.ending = ending;
+        if (end == ScanEnd::kStrayText) record.fault = CsvRecord::Fault::kStrayText;
+        return true;
+    }
+    // A quoted field runs on over the lines that follow: they are gathered,
+    // and the scan goes on from where it stopped.
+    record_.assign(text);
+    parts_.assign(1, Line{0, text.size(), ending.size(), number});
+    for (;;) {
+        record_.append(ending);
+        // Past the limit, the field is read on to its closing quote, but
+        // no more of it is held.
+        if (record_.size() - scan.fieldBegin > limit_) {
+            StartPassing(record, record_, scan.inQuotes ? Pass::kQuoted : Pass::kUnquoted, number);
+            passQuoteLine_ = parts_[OpenQuotePart(scan)].number;
+            lineHasMore_ = false;
+            endingDue_ = false;
+            return true;
+        }
+        if (!FetchLine(text, ending, number)) {
+            if (scan.inField) {
+                // An escape that ends the input takes nothing: the record
+                // ends with it, its line's ending its own.
+                const Line& last = parts_.back();
+                record.text = std::string_view(record_).substr(0, last.begin + last.length);
+                record.ending = std::string_view(record_).substr(last.begin + last.length);
+                record.fields.push_back({scan.fieldBegin, record.text.size(), false});
+                return true;
+            }
+            FailOpenQuote(record, scan);
+            return true;
+        }
+        if (FetchedLong(text)) {
+            const std::int64_t quoteLine = parts_[OpenQuotePart(scan)].number;
+            record_.append(text);
+            StartPassing(record, record_, scan.inQuotes ? Pass::kQuoted : Pass::kUnquoted, number);
+            passQuoteLine_ = quoteLine;
+            PassLine(text, ending, FetchedMorePieces());
+            return true;
+        }
+        parts_.push_back({record_.size(), text.size(), ending.size(), number});
+        record_.append(text);
+        end = ScanOn(record_, scan, record.fields);
+        if (end != ScanEnd::kOpenQuote) break;
+    }
+    record.text = record_;
+    record.ending = ending;
+    if (end == ScanEnd::kStrayText) record.fault = CsvRecord::Fault::kStrayText;
+    return true;
+}
+
+void CsvValue(std::string_view record, const CsvField& field, std::string& value, char escape) {
+    const std::string_view bytes = record.substr(field.begin, field.end - field.begin);
+    value.clear();
+    if (!field.quoted) {
+        value.append(bytes);
+        return;
+    }
+    // Between the quotes; a quote that a second one follows inside them is
+    // doubled, one that none follows stood bare (lenient quotes).
+    const std::size_t last = bytes.size() - 1;
+    for (std::size_t i = 1; i < last; ++i) {
+        value += bytes[i];
+        if (escape != 0 && bytes[i] == escape && i + 1 < last) {
+            value += bytes[++i];
+        } else if (bytes[i] == '"' && i + 1 < last && bytes[i + 1] == '"') {
+            ++i;
+        }
+    }
+}
+
+void AppendCsvField(std::string& out, std::string_view value, bool quoted, char escape) {
+    if (!quoted) {
+        out.append(value);
+        return;
+    }
+    out += '"';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        out += c;
+        if (escape != 0 && c == escape && i + 1 < value.size()) {
+            out += value[++i];
+        } else if (c == '"') {
+            out += '"';
+        }
+    }
+    out += '"';
+}
+
+}  // namespace ombrel::ufhost
