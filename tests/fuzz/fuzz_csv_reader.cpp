@@ -3,7 +3,8 @@
 // joined give back the input exactly; each starts on the line after the
 // newlines before it; a record's fields tile it, from the byte-order mark
 // on, each quoted one written back from its value as its own bytes; and the
-// bytes the reader examines stay within twice the input.
+// bytes the reader examines stay within twice the input. Read as RFC 4180
+// has it, with an escape character, or with lenient quotes.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,7 +20,7 @@ namespace {
 using ombrel::ufhost::CsvField;
 using ombrel::ufhost::CsvRecord;
 
-void CheckFields(const CsvRecord& record, char delimiter) {
+void CheckFields(const CsvRecord& record, char delimiter, ombrel::ufhost::CsvQuoting quoting) {
     std::string value;
     std::string written;
     std::size_t at = record.fieldsBegin;
@@ -31,14 +32,20 @@ void CheckFields(const CsvRecord& record, char delimiter) {
         if (field.quoted) {
             FUZZ_CHECK(bytes.size() >= 2 && bytes.front() == '"' && bytes.back() == '"');
         } else {
-            FUZZ_CHECK(bytes.find(delimiter) == std::string_view::npos);
-            FUZZ_CHECK(bytes.find('\n') == std::string_view::npos);
+            // An escape may take a delimiter or a line's end into the field.
+            if (quoting.escape == 0) {
+                FUZZ_CHECK(bytes.find(delimiter) == std::string_view::npos);
+                FUZZ_CHECK(bytes.find('\n') == std::string_view::npos);
+            }
             FUZZ_CHECK(bytes.empty() || bytes.front() != '"');
         }
-        ombrel::ufhost::CsvValue(record.text, field, value);
-        written.clear();
-        ombrel::ufhost::AppendCsvField(written, value, field.quoted);
-        FUZZ_CHECK(written == bytes);
+        ombrel::ufhost::CsvValue(record.text, field, value, quoting.escape);
+        // A bare quote, read leniently, is written back doubled.
+        if (!quoting.lenientQuotes) {
+            written.clear();
+            ombrel::ufhost::AppendCsvField(written, value, field.quoted, quoting.escape);
+            FUZZ_CHECK(written == bytes);
+        }
         const bool last = i + 1 == record.fields.size();
         if (last && record.fault == CsvRecord::Fault::kStrayText) {
             // The last field is the quoted one with text after it.
@@ -58,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     constexpr char kDelimiters[] = {',', ';', '\t', ' ', '|', 'a'};
     const char delimiter = kDelimiters[data[0] % sizeof kDelimiters];
+    const ombrel::ufhost::CsvQuoting kQuotings[] = {{}, {'\\', false}, {0, true}, {'\\', true}};
+    const ombrel::ufhost::CsvQuoting quoting = kQuotings[data[0] / 8 % 4];
     const std::size_t limit = 1 + data[1] % 48;
     const std::size_t chunk = 1 + data[2] % 16;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
@@ -65,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::minstd_rand random(data[2]);
     ombrel::test_support::ScriptedSource source(bytes, [&] { return 1 + random() % 24; });
     ombrel::ufhost::LineReader lines(source, {}, chunk, limit);
-    ombrel::ufhost::CsvReader reader(lines, delimiter, limit);
+    ombrel::ufhost::CsvReader reader(lines, delimiter, limit, quoting);
 
     std::size_t at = 0;  // where the next record's bytes start in the input
     std::int64_t line = 1;
@@ -107,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!record.fields.empty());
             [[fallthrough]];
         case CsvRecord::Fault::kStrayText:
-            CheckFields(record, delimiter);
+            CheckFields(record, delimiter, quoting);
             break;
         }
         const std::size_t next = at + record.text.size() + record.ending.size();

@@ -39,18 +39,18 @@ void PrintTo(const Record& record, std::ostream* out) {
 }
 
 // A field as the table writes it: its value, in quotes when it was quoted.
-std::string Shown(const CsvRecord& record, const CsvField& field) {
+std::string Shown(const CsvRecord& record, const CsvField& field, char escape) {
     std::string value;
-    CsvValue(record.text, field, value);
+    CsvValue(record.text, field, value, escape);
     return field.quoted ? "\"" + value + "\"" : value;
 }
 
 std::vector<Record> ReadRecords(const std::string& bytes, char delimiter, std::size_t limit, std::size_t chunk,
-                    std::size_t mostRead, std::uint32_t seed) {
+                                std::size_t mostRead, std::uint32_t seed, CsvQuoting quoting = {}) {
     std::mt19937 random(seed);
     test_support::ScriptedSource source(bytes, [&] { return 1 + random() % mostRead; });
     LineReader lines(source, {}, chunk, limit);
-    CsvReader reader(lines, delimiter, limit);
+    CsvReader reader(lines, delimiter, limit, quoting);
     std::vector<Record> records;
     CsvRecord record;
     while (reader.Next(record)) {
@@ -64,7 +64,7 @@ std::vector<Record> ReadRecords(const std::string& bytes, char delimiter, std::s
         for (const CsvField& field : record.fields) {
             EXPECT_LE(field.begin, field.end);
             EXPECT_LE(field.end, record.text.size());
-            got.values.push_back(Shown(record, field));
+            got.values.push_back(Shown(record, field, quoting.escape));
         }
         records.push_back(std::move(got));
     }
@@ -77,15 +77,16 @@ struct Case {
     char delimiter;
     std::size_t limit;
     std::vector<Record> records;
+    CsvQuoting quoting = {};
 };
 
 // Each case read whole, and in reads of 1 to 3 bytes into chunks of 1, 2,
 // 5 and 64 bytes: the records must not depend on how the bytes arrive.
 void ExpectRecords(const Case& c) {
-    EXPECT_EQ(ReadRecords(c.bytes, c.delimiter, c.limit, LineReader::kDefaultChunk, 1 << 20, 1), c.records)
+    EXPECT_EQ(ReadRecords(c.bytes, c.delimiter, c.limit, LineReader::kDefaultChunk, 1 << 20, 1, c.quoting), c.records)
         << testing::PrintToString(c.bytes);
     for (const std::size_t chunk : {1U, 2U, 5U, 64U}) {
-        EXPECT_EQ(ReadRecords(c.bytes, c.delimiter, c.limit, chunk, 3, static_cast<std::uint32_t>(chunk)),
+        EXPECT_EQ(ReadRecords(c.bytes, c.delimiter, c.limit, chunk, 3, static_cast<std::uint32_t>(chunk), c.quoting),
                   c.records)
             << testing::PrintToString(c.bytes) << " in chunks of " << chunk;
     }
@@ -125,6 +126,47 @@ TEST(CsvReader, SplitsRecordsAndFields) {
         // The tab, the semicolon and the quote's neighbours as delimiters.
         {"a\tb;c\n", ';', kLimit, {{"a\tb;c", "\n", V{"a\tb", "c"}, 1}}},
         {"a\tb;c\n", '\t', kLimit, {{"a\tb;c", "\n", V{"a", "b;c"}, 1}}},
+    };
+    for (const Case& c : cases) ExpectRecords(c);
+}
+
+TEST(CsvReader, ReadsEscapesAndBareQuotesOnlyWhereFieldsEnd) {
+    constexpr CsvQuoting kEscaped{'\\', false};
+    constexpr CsvQuoting kLenient{0, true};
+    const Case cases[] = {
+        // An escape takes the next character, a quote, a delimiter or
+        // itself, and stays in the value with it.
+        {"1,\"Zo \\\"Z\\\" B\",\\N\n", ',', kLimit, {{"1,\"Zo \\\"Z\\\" B\",\\N", "\n", V{"1", "\"Zo \\\"Z\\\" B\"", "\\N"}, 1}},
+         kEscaped},
+        {"a\\,b,c\n", ',', kLimit, {{"a\\,b,c", "\n", V{"a\\,b", "c"}, 1}}, kEscaped},
+        {"\"x\\\\\",y\n", ',', kLimit, {{"\"x\\\\\",y", "\n", V{"\"x\\\\\"", "y"}, 1}}, kEscaped},
+        {"\\\"a,b\n", ',', kLimit, {{"\\\"a,b", "\n", V{"\\\"a", "b"}, 1}}, kEscaped},
+        // One that ends a line takes its ending: the record runs on, quoted
+        // or not; at the input's end it takes nothing.
+        {"a\\\nb,c\nd\n", ',', kLimit, {{"a\\\nb,c", "\n", V{"a\\\nb", "c"}, 1}, {"d", "\n", V{"d"}, 3}}, kEscaped},
+        {"\"q\\\r\nr\",s\n", ',', kLimit, {{"\"q\\\r\nr\",s", "\n", V{"\"q\\\r\nr\"", "s"}, 1}}, kEscaped},
+        {"x,a\\\n", ',', kLimit, {{"x,a\\", "\n", V{"x", "a\\"}, 1}}, kEscaped},
+        {"x,a\\", ',', kLimit, {{"x,a\\", "", V{"x", "a\\"}, 1}}, kEscaped},
+        // Without the option, \" closes the field.
+        {"\"a\\\"b\",c\n", ',', kLimit, {{"\"a\\\"b\",c", "\n", V{"\"a\\\""}, 1, Fault::kStrayText}}},
+        // Too long: the escapes are followed to the record's end.
+        {"\"xxxxxxxx\\\"\ny\",1\nok\n", ',', 8, {{"\"xxxxxxxx\\\"\ny\",1\n", "", V{}, 1, Fault::kTooLong}, {"ok", "\n", V{"ok"}, 3}},
+         kEscaped},
+        {"a\\\nxxxxxxxxxx,b\nok\n", ',', 8, {{"a\\\nxxxxxxxxxx,b\n", "", V{}, 1, Fault::kTooLong}, {"ok", "\n", V{"ok"}, 3}},
+         kEscaped},
+        // Lenient quotes: a quote that no delimiter, line's end or quote
+        // follows is the field's; doubled ones are still one.
+        {"1,\"a \"b\" c\",2\n", ',', kLimit, {{"1,\"a \"b\" c\",2", "\n", V{"1", "\"a \"b\" c\"", "2"}, 1}}, kLenient},
+        {"\"a \"\"b\"\"\",c\n", ',', kLimit, {{"\"a \"\"b\"\"\",c", "\n", V{"\"a \"b\"\"", "c"}, 1}}, kLenient},
+        {"\"a \"b\"\nc\n", ',', kLimit, {{"\"a \"b\"", "\n", V{"\"a \"b\""}, 1}, {"c", "\n", V{"c"}, 2}}, kLenient},
+        // Nor does one that text follows before the line's end.
+        {"\"a\"b\n\"c\n",
+         ',',
+         kLimit,
+         {{"\"a\"b\n", "", V{}, 1, Fault::kUnterminatedQuote, 1}, {"\"c\n", "", V{}, 2, Fault::kUnterminatedQuote, 2}},
+         kLenient},
+        {"\"xxxxxxxx\"y\",1\nok\n", ',', 8, {{"\"xxxxxxxx\"y\",1\n", "", V{}, 1, Fault::kTooLong}, {"ok", "\n", V{"ok"}, 2}},
+         kLenient},
     };
     for (const Case& c : cases) ExpectRecords(c);
 }
@@ -249,6 +291,10 @@ TEST(CsvReader, WritesAFieldBackAsItCameFromItsValue) {
     EXPECT_EQ(field("two\nlines", true), "\"two\nlines\"");
     // An unquoted field stays unquoted, whatever it holds: it held it as read.
     EXPECT_EQ(field("a,b\"", false), "a,b\"");
+    // An escape and what it takes stay as they were.
+    std::string escaped;
+    AppendCsvField(escaped, "say \\\"hi\\\" \"ok\"", true, '\\');
+    EXPECT_EQ(escaped, "\"say \\\"hi\\\" \"\"ok\"\"\"");
 
     // Every field of a record that reads without a fault: its value written
     // back gives the field's own bytes.
