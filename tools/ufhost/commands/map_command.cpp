@@ -73,6 +73,19 @@ void CountOutcome(MapCounts& counts, Outcome outcome) {
     }
 }
 
+// A CSV column's empty value, counted apart from its record's outcome.
+void CountEmptyValue(MapCounts& counts, std::size_t column) {
+    if (counts.emptyFields.size() <= column) counts.emptyFields.resize(column + 1);
+    ++counts.emptyFields[column];
+}
+
+// The columns as the summary names them, in the order chosen.
+std::vector<std::string> ColumnNames(const InputOptions& options) {
+    std::vector<std::string> names;
+    for (const ColumnSpec& column : options.column.columns) names.push_back(column.Shown());
+    return names;
+}
+
 class MapJobs;
 
 // What a run needs across its inputs, set up once: the conversions, the
@@ -135,6 +148,7 @@ struct RunSink {
     void Put(std::string_view text) const { run.writer.Put(text); }
     void Line(std::string_view text, std::string_view ending) const { run.writer.Line(text, ending); }
     void Count(Outcome outcome) const { run.Count(outcome); }
+    void EmptyValue(std::size_t column) const { CountEmptyValue(run.counts, column); }
     template <typename Words>
     void Failed(std::int64_t line, const Words& words) const {
         run.log.Failed(input.Where(line), words);
@@ -218,6 +232,10 @@ struct RecordValues {
         const Outcome outcome = converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
             failures.push_back({index, false, 0, std::string(value)});
+            return;
+        }
+        if (outcome == Outcome::kEmpty) {
+            sink.EmptyValue(index);
             return;
         }
         moved += outcome == Outcome::kMoved ? 1 : 0;
@@ -448,6 +466,7 @@ struct BatchSink {
         batch.pendingPut = 0;
     }
     void Count(Outcome outcome) const { CountOutcome(batch.counts, outcome); }
+    void EmptyValue(std::size_t column) const { CountEmptyValue(batch.counts, column); }
     template <typename Words>
     void Failed(std::int64_t line, const Words& words) const {
         batch.failures.push_back({batch.outLines.size(), batch.out.size(), line,
@@ -611,6 +630,9 @@ private:
         run_.counts.unchanged += batch.counts.unchanged;
         run_.counts.empty += batch.counts.empty;
         run_.counts.failed += batch.counts.failed;
+        std::vector<std::int64_t>& emptyFields = run_.counts.emptyFields;
+        if (emptyFields.size() < batch.counts.emptyFields.size()) emptyFields.resize(batch.counts.emptyFields.size());
+        for (std::size_t i = 0; i < batch.counts.emptyFields.size(); ++i) emptyFields[i] += batch.counts.emptyFields[i];
         // No failure after these is shown: the workers need not word them.
         if (run_.log.AllShown()) wordsWanted_.store(false, std::memory_order_relaxed);
     }
@@ -997,7 +1019,7 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
             converted += (converted.empty() ? "converted " : ", ") + ShownName(name);
             SetStopNote(converted);
             run.log.Finish(run.counts, units);
-            run.progress.Finish(run.counts);
+            run.progress.Finish(run.counts, ColumnNames(options));
             if (run.counts.failed > 0) status = std::max(status, kExitFailed);
             status = std::max(status, read.status);
         } catch (const RunError& error) {
@@ -1087,7 +1109,7 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
             text += (text.empty() ? "" : "\n") + file.Name() + (chosen.empty() ? "" : ", " + chosen[i].Shown()) +
                     ": " + function.name + " with Number " + std::to_string(cutoff - kFirstMovingYear) +
                     ", cutoff " + std::to_string(cutoff) + "\n" + CountsText(tally) + EffectText(tally) +
-                    FormatsText(tally);
+                    (strings ? NoYearFirstText(tally) : std::string()) + FormatsText(tally);
             anyFailed = anyFailed || tally.FailedCount() > 0;
         }
         Write(output, text + "\n");
@@ -1195,7 +1217,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     // A stop: what was read is written, and main ends the run by the signal.
     if (StopRequested() != 0) return kExitFailed;
     run.log.Finish(run.counts, units);
-    run.progress.Finish(run.counts);
+    run.progress.Finish(run.counts, ColumnNames(options));
     return run.counts.failed > 0 ? std::max(read.status, 1) : read.status;
 }
 

@@ -63,14 +63,19 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     static_cast<void>(std::fflush(terminal_));
 }
 
-void Progress::Finish(const MapCounts& counts) {
+void Progress::Finish(const MapCounts& counts, const std::vector<std::string>& columns) {
     if (terminal_ == nullptr) return;
     Clear();
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     const std::string text = WithSeparators(counts.units) + " " + units_ + ": " + WithSeparators(counts.moved) +
                              " moved, " + WithSeparators(counts.unchanged) + " unchanged, " +
                              WithSeparators(counts.empty) + " empty, " + WithSeparators(counts.failed) + " failed, ";
-    static_cast<void>(std::fprintf(terminal_, "ufhost: %s%.2f s\n", text.c_str(), seconds));
+    std::string fields;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::int64_t empty = i < counts.emptyFields.size() ? counts.emptyFields[i] : 0;
+        fields += (i == 0 ? "; empty values: " : ", ") + WithSeparators(empty) + " in " + columns[i];
+    }
+    static_cast<void>(std::fprintf(terminal_, "ufhost: %s%.2f s%s\n", text.c_str(), seconds, fields.c_str()));
 }
 
 }  // namespace ombrel::ufhost

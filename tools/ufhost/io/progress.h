@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+#include <string>
 
 #include "tools/ufhost/io/terminal.h"
 
@@ -22,6 +24,9 @@ struct MapCounts {
     std::int64_t unchanged = 0;
     std::int64_t empty = 0;
     std::int64_t failed = 0;
+    // CSV: each column's empty values, in the order chosen, where a record
+    // counts by its values and so a column's empties may hide among them.
+    std::vector<std::int64_t> emptyFields;
 };
 
 class Progress {
@@ -54,8 +59,10 @@ public:
     // is cleared first.
     void Message(const std::string& text);
     // The summary: "ufhost: 140,001 lines: 70,000 moved, 70,000 unchanged,
-    // 0 empty, 1 failed, 0.85 s", with `units` "lines" or "records".
-    void Finish(const MapCounts& counts);
+    // 0 empty, 1 failed, 0.85 s", with `units` "lines" or "records"; for
+    // records then the empty values of each column, named in `columns`:
+    // "; empty values: 100,000 in column 'born', 0 in column 3".
+    void Finish(const MapCounts& counts, const std::vector<std::string>& columns = {});
 
 private:
     void Show(std::int64_t lines, std::int64_t bytes);

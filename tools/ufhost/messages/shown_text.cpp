@@ -42,7 +42,7 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t most, bool quoted) {
+std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t most) {
     std::size_t at = 0;
     while (at < text.size() && at < most) {
         const auto c = static_cast<unsigned char>(text[at]);
@@ -70,8 +70,6 @@ std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t m
         case '\t': out += "\\t"; break;
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
-        case '\\': out += quoted ? "\\\\" : "\\"; break;
-        case '\'': out += quoted ? "\\'" : "'"; break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 AppendHex(out, "\\x", c);
@@ -86,7 +84,7 @@ std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t m
 std::string ShownName(std::string_view name) {
     std::string shown;
     shown.reserve(name.size());
-    static_cast<void>(AppendEscaped(shown, name, name.size(), false));
+    static_cast<void>(AppendEscaped(shown, name, name.size()));
     return shown;
 }
 
@@ -94,7 +92,7 @@ std::string ShownName(std::string_view name) {
 std::string ShownValue(std::string_view value) {
     constexpr std::size_t kShown = 80;
     std::string shown = "'";
-    const std::size_t taken = AppendEscaped(shown, value, kShown, true);
+    const std::size_t taken = AppendEscaped(shown, value, kShown);
     shown += "'";
     if (taken < value.size()) shown += "... (" + std::to_string(value.size()) + " bytes)";
     return shown;

@@ -16,9 +16,9 @@ namespace ombrel::ufhost {
 // - \u0080 to \u009f for the C1 control characters (UTF-8 C2 80 to C2 9F);
 // - \xHH for a byte 80 to 9F that is no part of a UTF-8 character, which a
 //   terminal that reads bytes as ISO 8859 takes as C1 control too;
-// - with `quoted`, \\ and \' as well, so that a quoted value reads back;
-// every other byte as it is.
-std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t most, bool quoted);
+// every other byte as it is, a backslash and a quote too: \N is shown as
+// \N, as the user wrote it.
+std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t most);
 
 // A file's name as messages give it: as it is, its control characters
 // escaped; the backslash stays itself, so that a Windows path reads as one.

@@ -77,6 +77,33 @@ ColumnChoice ColumnChoice::Parse(const std::vector<std::string>& texts) {
     return choice;
 }
 
+namespace {
+
+// The delimiters that exports use: a record that the one given leaves whole
+// may be split by another.
+constexpr char kLikelyDelimiters[] = {',', ';', '\t', '|'};
+
+// "; did you mean -d ';'?" when another likely delimiter splits `text` into
+// fields among which `fits` finds the column; else empty.
+template <typename Fits>
+std::string OtherDelimiter(std::string_view text, const Fits& fits) {
+    for (const char delimiter : kLikelyDelimiters) {
+        if (text.find(delimiter) == std::string_view::npos) continue;
+        std::vector<std::string_view> fields;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t end = text.find(delimiter, at);
+            fields.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+            if (end == std::string_view::npos) break;
+            at = end + 1;
+        }
+        if (fits(fields)) return std::string("; did you mean -d '") + (delimiter == '\t' ? "\\t" : std::string(1, delimiter)) + "'?";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<std::vector<std::size_t>> ColumnChoice::Resolve(const CsvRecord& header, std::string& why) const {
     std::vector<std::string> values(header.fields.size());
     for (std::size_t i = 0; i < header.fields.size(); ++i) CsvValue(header.text, header.fields[i], values[i]);
@@ -97,13 +124,21 @@ std::optional<std::vector<std::size_t>> ColumnChoice::Resolve(const CsvRecord& h
             if (found == 0) {
                 std::string names;
                 for (std::size_t i = 0; i < values.size(); ++i) names += (i == 0 ? "" : ", ") + ShownValue(values[i]);
-                why = "no column named " + ShownValue(column.name) + "; the header has: " + names;
+                why = "no column named " + ShownValue(column.name) + "; the header has: " + names +
+                      OtherDelimiter(header.text, [&](const std::vector<std::string_view>& fields) {
+                          return std::find(fields.begin(), fields.end(), column.name) != fields.end();
+                      });
                 return std::nullopt;
             }
         }
         if (found > header.fields.size()) {
             why = "there is no " + column.Shown() + ": the first record has " + std::to_string(header.fields.size()) +
-                  (header.fields.size() == 1 ? " field" : " fields");
+                  (header.fields.size() == 1 ? " field" : " fields") +
+                  (header.fields.size() == 1 ? OtherDelimiter(header.text,
+                                                              [&](const std::vector<std::string_view>& fields) {
+                                                                  return fields.size() >= found;
+                                                              })
+                                             : std::string());
             return std::nullopt;
         }
         const auto same = std::find(numbers.begin(), numbers.end(), found);

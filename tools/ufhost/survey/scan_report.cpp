@@ -66,6 +66,8 @@ constexpr FailureKind kFailureKinds[] = {
     {ValueYear::Failure::kNoYear, "  no leading year", "no_leading_year"},
     {ValueYear::Failure::kNulByte, "  a NUL byte", "nul_byte"},
     {ValueYear::Failure::kNoField, "  no such field", "no_such_field"},
+    {ValueYear::Failure::kTextAfterQuote, "  text after a quote", "text_after_quote"},
+    {ValueYear::Failure::kUnterminatedQuote, "  unterminated quote", "unterminated_quote"},
     {ValueYear::Failure::kTooLong, "  too long", "too_long"},
 };
 
@@ -111,6 +113,12 @@ std::string CountsText(const YearTally& tally) {
     out += CountRow("in 1900-1999", inside, width);
     out += NullMarkerText(tally);
     return out;
+}
+
+std::string NoYearFirstText(const YearTally& tally) {
+    if (tally.WithYear() == 0 || tally.YearFirst() > 0) return {};
+    return "  no value starts with a year, as DTSTo2000 reads one from the first four characters, so none moves: "
+           "for dates written day or month first, use DateTo2000 -f (scan names the format)\n";
 }
 
 std::string NullMarkerText(const YearTally& tally) {

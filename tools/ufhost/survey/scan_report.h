@@ -27,6 +27,9 @@ std::string FormatsText(const YearTally& tally);
 // When most failures are one text that stands for no value (\N, NULL):
 // the --null that passes it; else empty.
 std::string NullMarkerText(const YearTally& tally);
+// For DTSTo2000's Strings of which not one starts with a year: that
+// DTSTo2000 moves none of them, and what reads them; else empty.
+std::string NoYearFirstText(const YearTally& tally);
 
 // {"values":…,"empty":…,"failed":…,"outside":…,"years":{"1948":…},
 // "moves":[100 counts],"gaps":[[first,last],…],"failures":{…},

@@ -65,7 +65,7 @@ struct ColumnSurveyor {
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& /*words*/) {
         for (SurveyColumn& column : columns) {
-            column.tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
+            column.tally.Failed(ValueYear::Failure::kUnterminatedQuote, [&] { return input.Where(record.firstLine); });
         }
     }
     void Empty(const CsvRecord& /*record*/) {
@@ -82,7 +82,9 @@ struct ColumnSurveyor {
     void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
         columns[index].tally.Failed(ValueYear::Failure::kNoField, [&] { return input.Where(record.firstLine); });
     }
-    void Unread(const CsvRecord& record, std::size_t index) { Missing(record, index, 0); }
+    void Unread(const CsvRecord& record, std::size_t index) {
+        columns[index].tally.Failed(ValueYear::Failure::kTextAfterQuote, [&] { return input.Where(record.firstLine); });
+    }
     void Broken(const CsvRecord& /*record*/, std::size_t /*field*/) {}
     void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, std::string_view value) {
         SurveyColumn& column = columns[index];
@@ -256,7 +258,7 @@ struct ColumnBatcher {
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& /*words*/) {
         for (std::size_t i = 0; i < direct.columns.size(); ++i) {
-            jobs.AddFailed(i, record.firstLine, ValueYear::Failure::kNoField);
+            jobs.AddFailed(i, record.firstLine, ValueYear::Failure::kUnterminatedQuote);
         }
         jobs.EndUnit();
     }
@@ -274,7 +276,9 @@ struct ColumnBatcher {
     void Missing(const CsvRecord& record, std::size_t index, std::size_t /*fields*/) {
         jobs.AddFailed(index, record.firstLine, ValueYear::Failure::kNoField);
     }
-    void Unread(const CsvRecord& record, std::size_t index) { Missing(record, index, 0); }
+    void Unread(const CsvRecord& record, std::size_t index) {
+        jobs.AddFailed(index, record.firstLine, ValueYear::Failure::kTextAfterQuote);
+    }
     void Broken(const CsvRecord& /*record*/, std::size_t /*field*/) {}
     void Value(const CsvRecord& record, std::size_t index, const CsvField& /*field*/, std::string_view value) {
         jobs.AddValue(index, record.firstLine, value);

@@ -16,7 +16,8 @@ ValueYear StringValueYear(std::string_view value, bool mayHoldNul) {
     // No digits, or only zeros, make no year.
     const std::int32_t year = LeadingYear(value);
     if (year == 0) return {ValueYear::Kind::kFailed, 0, ValueYear::Failure::kNoYear};
-    return {ValueYear::Kind::kYear, year};
+    const bool first = value.size() >= 4 && std::all_of(value.begin(), value.begin() + 4, IsDigit);
+    return {ValueYear::Kind::kYear, year, ValueYear::Failure::kNone, 0, 0, first};
 }
 
 }  // namespace ombrel::ufhost

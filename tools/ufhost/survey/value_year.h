@@ -28,7 +28,9 @@ struct ValueYear {
         kNoSuchDate,   // of a format's shape, but no day of the calendar (or no such time)
         kNoYear,       // a String whose first four characters give no year
         kNulByte,      // no String or Date holds one
-        kNoField,      // a CSV record without the field: an open quote, text after one, too few fields
+        kNoField,      // a CSV record of too few fields to hold the field
+        kTextAfterQuote,     // a CSV record with text after a quoted field's closing quote, at or before the field
+        kUnterminatedQuote,  // a CSV record whose quote never closes
         kTooLong,      // a line or a CSV record longer than the limit, which no value is
     };
     Kind kind;
@@ -38,6 +40,9 @@ struct ValueYear {
     // String, whose year alone is read.
     int month = 0;
     int day = 0;
+    // A String whose first four characters are digits: a year written
+    // first, as DTSTo2000 reads one.
+    bool yearFirst = false;
 };
 
 // A Date value's reading.

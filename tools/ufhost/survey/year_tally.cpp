@@ -36,6 +36,7 @@ void YearTally::Add(const YearTally& later) {
     empty_ += later.empty_;
     failed_ += later.failed_;
     outside_ += later.outside_;
+    yearFirst_ += later.yearFirst_;
     for (std::size_t i = 0; i < years_.size(); ++i) years_[i] += later.years_[i];
     KeepFirst(firstFailures_, later.firstFailures_, kPlacesKept);
     for (std::size_t i = 0; i < failures_.size(); ++i) failures_[i].AddGroup(later.failures_[i]);

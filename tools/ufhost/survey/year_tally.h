@@ -93,6 +93,7 @@ public:
     template <typename Where>
     void Year(const ValueYear& value, const Where& where) {
         ++values_;
+        yearFirst_ += value.yearFirst ? 1 : 0;
         const long index = value.year - kFirstYear;
         if (index >= 0 && index < kYears) {
             ++years_[static_cast<std::size_t>(index)];
@@ -113,6 +114,8 @@ public:
     std::int64_t EmptyCount() const { return empty_; }
     std::int64_t FailedCount() const { return failed_; }
     std::int64_t Outside() const { return outside_; }
+    // The Strings whose year is written first, in their first four characters.
+    std::int64_t YearFirst() const { return yearFirst_; }
     // The values that read as a year, in the 1900s or not.
     std::int64_t WithYear() const { return values_ - empty_ - failed_; }
     std::int64_t InYear(int year) const { return years_[static_cast<std::size_t>(year - kFirstYear)]; }
@@ -157,9 +160,10 @@ private:
     std::int64_t empty_ = 0;
     std::int64_t failed_ = 0;
     std::int64_t outside_ = 0;
+    std::int64_t yearFirst_ = 0;
     std::array<std::int64_t, kYears> years_{};
     std::vector<std::string> firstFailures_;
-    std::array<Group, 7> failures_{};  // by ValueYear::Failure
+    std::array<Group, 9> failures_{};  // by ValueYear::Failure
     Group outsidePlaces_;
     std::vector<std::string> sample_;
     std::array<std::int64_t, kNullMarkers.size()> nullMarkers_{};
