@@ -72,10 +72,17 @@ void CheckReading(std::string_view text, const DateFormat& format, const DateRea
     case Kind::kNoSuchDate: {
         // A fault of the calendar's is no day; one of the time's or the
         // weekday's is of a day that exists.
-        const bool calendar =
-            reading.extras.fault == DateFault::kCalendar || reading.extras.fault == DateFault::kCenturyLeapDay;
-        FUZZ_CHECK(calendar ==
-                   !ombrel::ufhost::DateFromParts(reading.parts.year, reading.parts.month, reading.parts.day));
+        // A %Y of one or two digits fails whether or not its day exists.
+        if (reading.extras.fault == DateFault::kShortYearInY) {
+            FUZZ_CHECK(!format.HasShortYear() && reading.parts.year > 0 &&
+                       reading.parts.yearEnd - reading.parts.yearBegin <= 2);
+        } else {
+            const bool calendar = reading.extras.fault == DateFault::kCalendar ||
+                                  reading.extras.fault == DateFault::kCenturyLeapDay ||
+                                  reading.extras.fault == DateFault::kZeroDate;
+            FUZZ_CHECK(calendar ==
+                       !ombrel::ufhost::DateFromParts(reading.parts.year, reading.parts.month, reading.parts.day));
+        }
         FUZZ_CHECK(!ombrel::ufhost::WhyNotADate(reading).empty());
         break;
     }

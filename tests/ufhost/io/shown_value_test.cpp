@@ -1,6 +1,6 @@
 // How messages show a value or a file's name: every control character (C0,
-// DEL, C1) escaped, the backslash and the quote too in a quoted value, every
-// other byte as it is, and a long value cut.
+// DEL, C1) escaped, every other byte as it is, the backslash and the quote
+// too (\N shows as \N), and a long value cut.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,7 @@ TEST(ShownValue, EscapesEveryControlByteAndNothingElse) {
         // A byte from 80 to 9F alone is no UTF-8 character, and C1 control
         // to a terminal that reads bytes as ISO 8859.
         const bool control = byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
-        if (control || byte == '\\' || byte == '\'') {
+        if (control) {
             ASSERT_GE(shown.size(), 4U) << byte;
             EXPECT_EQ(shown[1], '\\') << byte;
         } else {
@@ -33,7 +33,8 @@ TEST(ShownValue, WritesEachEscapeAsDocumented) {
         std::string value;
         std::string shown;
     } cases[] = {
-        {std::string("\0\t\r\n\\'\x01\x1f\x7f", 9), "'\\0\\t\\r\\n\\\\\\'\\x01\\x1f\\x7f'"},
+        {std::string("\0\t\r\n\\'\x01\x1f\x7f", 9), "'\\0\\t\\r\\n\\''\\x01\\x1f\\x7f'"},
+        {"\\N", "'\\N'"},
         // The C1 controls as UTF-8 characters, the first and the last of them.
         {"a\xc2\x80z\xc2\x9f", "'a\\u0080z\\u009f'"},
         // A stray byte from 80 to 9F, and one after it that is no control.

@@ -325,10 +325,10 @@ struct Tally {
     double examinedPerByte = 0;
 };
 
-Tally Count(const std::string& bytes, std::size_t limit) {
+Tally Count(const std::string& bytes, std::size_t limit, CsvQuoting quoting = {}) {
     test_support::ScriptedSource source(bytes, [] { return std::size_t{1} << 20; });
     LineReader lines(source, {}, LineReader::kDefaultChunk, limit);
-    CsvReader reader(lines, ',', limit);
+    CsvReader reader(lines, ',', limit, quoting);
     Tally tally;
     CsvRecord record;
     while (reader.Next(record)) {
@@ -390,6 +390,15 @@ TEST(CsvReader, ExaminesEachByteAFewTimesAtMostWhateverQuotesItHolds) {
     EXPECT_EQ(failing.tooLong, kPairs);
     EXPECT_GE(failing.examinedPerByte, 0.95);
     EXPECT_LE(failing.examinedPerByte, 1.2);
+
+    // Leniently, a line's quote followed by text closes nothing: each line
+    // opens a quote that runs to the end. Once one has, none of the lines
+    // it ran through can hold a close, and each fails on its own line,
+    // not after a scan to the end again.
+    const Tally lenient = Count(quotes, 64U << 20, CsvQuoting{0, true});
+    EXPECT_EQ(lenient.records, kLines);
+    EXPECT_EQ(lenient.unterminated, kLines);
+    EXPECT_LE(lenient.examinedPerByte, 2.1);
 }
 
 }  // namespace

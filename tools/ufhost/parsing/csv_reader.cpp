@@ -138,6 +138,15 @@ void CsvReader::FailOpenQuote(CsvRecord& record, const Scan& scan) {
     // after it are read again, before any that are still to come.
     const std::size_t quoteLine = OpenQuotePart(scan);
     const Line& opening = parts_[quoteLine];
+    unclosedToTheEnd_ = true;
+    record.text = std::string_view(record_).substr(0, opening.begin + opening.length + opening.endingLength);
+    record.ending = std::string_view();
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kUnterminatedQuote;
+    record.quoteLine = opening.number;
+    // Nothing to read again before the lines still to come: those stay
+    // where they are, uncopied.
+    if (quoteLine + 1 == parts_.size()) return;
     std::string replay;
     std::vector<Line> replayLines;
     for (std::size_t i = quoteLine + 1; i < parts_.size(); ++i) {
@@ -153,11 +162,6 @@ void CsvReader::FailOpenQuote(CsvRecord& record, const Scan& scan) {
     replay_.swap(replay);
     replayLines_.swap(replayLines);
     replayNext_ = 0;
-    record.text = std::string_view(record_).substr(0, opening.begin + opening.length + opening.endingLength);
-    record.ending = std::string_view();
-    record.fields.clear();
-    record.fault = CsvRecord::Fault::kUnterminatedQuote;
-    record.quoteLine = opening.number;
 }
 
 void CsvReader::StartPassing(CsvRecord& record, std::string_view text, Pass from, std::int64_t line) {
@@ -313,6 +317,13 @@ bool CsvReader::Next(CsvRecord& record) {
     // and the scan goes on from where it stopped.
     record_.assign(text);
     parts_.assign(1, Line{0, text.size(), ending.size(), number});
+    if (unclosedToTheEnd_ && scan.inQuotes) {
+        // It cannot close: fails here, not after a scan to the end again,
+        // which line after line would take time quadratic in the input.
+        record_.append(ending);
+        FailOpenQuote(record, scan);
+        return true;
+    }
     for (;;) {
         record_.append(ending);
         // Past the limit, the field is read on to its closing quote, but

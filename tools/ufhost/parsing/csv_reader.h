@@ -150,6 +150,10 @@ private:
     std::string replay_;       // lines to read again after a quote that never closed
     std::vector<Line> replayLines_;
     std::size_t replayNext_ = 0;
+    // A quote ran to the end of the input unclosed: every line from here on
+    // is one read again, which that quote ran through without closing, so
+    // that no quote opened in them closes past its own line.
+    bool unclosedToTheEnd_ = false;
     std::int64_t examined_ = 0;
     // A kTooLong record on its way.
     bool passing_ = false;
