@@ -19,6 +19,7 @@
 
 #include "tools/ufhost/encoding/byte_order_mark.h"
 #include "tools/ufhost/parsing/column_choice.h"
+#include "tools/ufhost/parsing/csv_record_handler.h"
 #include "tools/ufhost/parsing/csv_reader.h"
 #include "tools/ufhost/io/opened_input.h"
 #include "tools/ufhost/io/line_reader.h"
@@ -61,30 +62,12 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
     return lineNumber == 1 ? ByteOrderMarkLength(line) : 0;
 }
 
-// The chosen fields of each CSV record, handed to `handler` record by
-// record, until the input ends or a signal asks the run to stop:
-// - Header(record): the header record, once every name is found;
-// - NoSuchColumn(record, why) instead, which must throw, when the input's
-//   first record (its header, or without one its first whole record) lacks
-//   a chosen field;
-// - Record(): before each other record;
-// - Failed(record, words): a record that holds no value to read (an open
-//   quote); words() makes the message's text, only if it is shown;
-// - for a record too long to hold (CsvRecord::Fault::kTooLong), Pass(bytes)
-//   for each piece of it in turn, its text first, then TooLong(record,
-//   words) once it has passed;
-// - Empty(record): a blank record, or one of blanks only;
-// - Cut(record): the bytes before a read failed or a signal stopped it;
-// - for each chosen column, in the order chosen, Value(record, index, field,
-//   value): the field and its value, quotes undone (a view that holds
-//   until the next record), or Missing(record, index, fields) for a record
-//   of too few fields, or Unread(record, index) for a field from the one
-//   with text after its closing quote on, which cannot be told apart; then
-//   for such a record Broken(record, field), that field's number; then
-//   EndRecord(record).
+// The chosen fields of each CSV record, handed to `handler`
+// (CsvRecordHandler) record by record, until the input ends or a signal
+// asks the run to stop.
 // A record too long to hold, passed to the handler piece by piece; out of
 // the way of the records that are read, whose loop it would only slow.
-template <typename Handler>
+template <CsvRecordHandler Handler>
 [[gnu::cold, gnu::noinline]] void PassTooLongRecord(CsvReader& csv, const CsvRecord& record, bool header,
                                                     const ReadingOptions& options, Handler& handler) {
     // A header is needed whole, to find the columns by.
@@ -100,7 +83,7 @@ template <typename Handler>
     });
 }
 
-template <typename Handler>
+template <CsvRecordHandler Handler>
 void ReadColumnValues(CsvReader& csv, const ReadingOptions& options, Handler& handler) {
     CsvRecord record;
     std::string value;
