@@ -34,7 +34,6 @@ public:
     void Start();
     bool Started() const { return started_; }
     const TextHead& Head() const { return head_; }
-    TextEncoding Encoding() const { return head_.encoding; }
 
     long Read(char* into, std::size_t most) override;
     bool Ready() const override;
