@@ -13,6 +13,10 @@ JobRecord* FindJob(std::uint32_t jobId) noexcept {
     return nullptr;
 }
 
+void PrepareJobData(JobRecord* /*record*/) noexcept {}
+
+void ReleaseJobData(JobRecord* /*record*/) noexcept {}
+
 }  // namespace ombrel
 
 OMBREL_ENTRY(void) UFStartJob(std::uint32_t jobId) noexcept {
@@ -29,6 +33,7 @@ OMBREL_ENTRY(void) UFStartJob(std::uint32_t jobId) noexcept {
         JobList->previous = record;
     }
     JobList = record;
+    PrepareJobData(record);
 }
 
 OMBREL_ENTRY(void) UFEndJob(std::uint32_t jobId) noexcept {
@@ -37,6 +42,7 @@ OMBREL_ENTRY(void) UFEndJob(std::uint32_t jobId) noexcept {
     if (record == nullptr) {
         return;
     }
+    ReleaseJobData(record);
     if (record->previous != nullptr) {
         record->previous->next = record->next;
     } else {

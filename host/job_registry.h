@@ -18,7 +18,7 @@ struct JobRecord {
     std::uint32_t jobId;    // compared for equality only; 0 is an ordinary id
     JobRecord* previous;    // nearer the head; null for the head
     JobRecord* next;        // nearer the tail; null for the tail
-    std::uint32_t jobData;  // 0 at creation; this library keeps nothing per job
+    std::uint32_t jobData;  // 0 at creation; for the per-job steps
 };
 
 // The head of the list; null while no job is registered.
@@ -26,6 +26,13 @@ extern JobRecord* JobList;
 
 // The first record from the head with this id, or null.
 JobRecord* FindJob(std::uint32_t jobId) noexcept;
+
+// Per-job set-up, after the record joins the list, and tear-down, before it
+// leaves. This library keeps nothing per job, so both are empty; they stay as
+// the places where a per-job step belongs, called at the points a job's life
+// defines, so that one added later cannot run at the wrong moment.
+void PrepareJobData(JobRecord* record) noexcept;
+void ReleaseJobData(JobRecord* record) noexcept;
 
 // Where job records come from and go to: the heap in the module
 // (job_record_heap.cpp), an allocator that can be made to fail in tests. Null
