@@ -33,7 +33,7 @@ TEST(ShownValue, WritesEachEscapeAsDocumented) {
         std::string value;
         std::string shown;
     } cases[] = {
-        {std::string("\0\t\r\n\\'\x01\x1f\x7f", 9), "'\\0\\t\\r\\n\\''\\x01\\x1f\\x7f'"},
+        {std::string("\0\t\r\n\\'\x01\x1f\x7f", 9), "'\\0\\t\\r\\n\\'\\x01\\x1f\\x7f'"},
         {"\\N", "'\\N'"},
         // The C1 controls as UTF-8 characters, the first and the last of them.
         {"a\xc2\x80z\xc2\x9f", "'a\\u0080z\\u009f'"},

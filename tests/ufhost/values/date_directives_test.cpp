@@ -210,6 +210,8 @@ TEST(DateDirectives, RefuseAFormatThatNamesAFieldBadlyOrCouldReadBackAnother) {
         {"%d/%m/%Y %H %I %p", "a date format holds one hour, %H or %I, not both"},
         // Fields that could not be told apart once written.
         {"%d %m %Y %z%H", "a field of digits right after %z cannot be told from the zone's own digits"},
+        {"%d %m %Y %ZZ", "a letter right after %Z cannot be told from the zone name's own letters: '%d %m %Y %ZZ'"},
+        {"%d %m %Y %Z%a", "a letter right after %Z"},
         {"%d %m %Y %z%Y", "holds %Y once"},
         {"%d %m %Y %H%M0", "a digit right after a field of a date format cannot be told from the field's own digits"},
         {"%d %m %y5", "a digit right after a field"},

@@ -358,8 +358,16 @@ bool CsvReader::Next(CsvRecord& record) {
         }
         parts_.push_back({record_.size(), text.size(), ending.size(), number});
         record_.append(text);
+        const bool wasInQuotes = scan.inQuotes;
         end = ScanOn(record_, scan, record.fields);
         if (end != ScanEnd::kOpenQuote) break;
+        if (unclosedToTheEnd_ && scan.inQuotes && !wasInQuotes) {
+            // A quote opened on a line read again, after an escape carried
+            // the record onto it: it cannot close either.
+            record_.append(ending);
+            FailOpenQuote(record, scan);
+            return true;
+        }
     }
     record.text = record_;
     record.ending = ending;

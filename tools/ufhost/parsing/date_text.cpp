@@ -207,6 +207,13 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
             why = "a digit right after a field of a date format cannot be told from the field's own digits" + quoted;
             return std::nullopt;
         }
+        // A zone's name is all the letters there are.
+        if (step.field == DateField::kZoneName && next != nullptr &&
+            (next->field == DateField::kLiteral ? IsLetter(next->literal)
+                                                : kDateDirectives[next->directive].mostDigits == 0)) {
+            why = "a letter right after %Z cannot be told from the zone name's own letters" + quoted;
+            return std::nullopt;
+        }
         const bool digitsFollow = next != nullptr && next->field != DateField::kLiteral &&
                                   StartsWithDigits(kDateDirectives[next->directive]);
         if (digitsFollow && directive.digitsAfter != nullptr) {
