@@ -6,7 +6,8 @@
 // value rewritten for another year reads back as that year, its weekday the
 // new date's, and nothing else changed; the quick read and the lean
 // numeric reader agree with the step reader; and every date written reads
-// back as itself.
+// back as itself (but where %y stands right before digits, written with
+// four).
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -209,6 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!ombrel::ufhost::DateFromParts(year, month, day)) return 0;
+    // %y right before digits is written with four, in %Y's shape.
+    if (first.ShortYearAtFullWidth()) return 0;
     for (const std::string_view value : {std::string_view(written).substr(2), std::string_view(written)}) {
         const DateReading back = ombrel::ufhost::ReadDate(value, formats);
         FUZZ_CHECK(back.kind == Kind::kDate);

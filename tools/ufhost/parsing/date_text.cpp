@@ -234,6 +234,8 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
         const DateDirective& directive = kDateDirectives[step.directive];
         const bool literal = step.field == DateField::kLiteral;
         format.shortYear_ = format.shortYear_ || step.field == DateField::kShortYear;
+        format.shortYearAtFullWidth_ =
+            format.shortYearAtFullWidth_ || (step.field == DateField::kShortYear && step.fullWidth);
         format.numeric_ = format.numeric_ && (literal || directive.numeric);
         format.rewritesMore_ = format.rewritesMore_ || (!literal && directive.rewritten);
     }

@@ -126,6 +126,10 @@ public:
     bool RewritesMore() const { return rewritesMore_; }
     // Whether the year is %y, which is written with four digits and no sign.
     bool HasShortYear() const { return shortYear_; }
+    // Whether %y stands right before another field of digits (%y%m%d): read
+    // as two digits, written with four, so that what is written reads back
+    // in the shape of %Y%m%d, not of this format.
+    bool ShortYearAtFullWidth() const { return shortYearAtFullWidth_; }
     // As messages name it: "YYYY-MM-DD" for the default, else the pattern.
     std::string Described() const { return iso_ ? "YYYY-MM-DD" : pattern_; }
 
@@ -214,6 +218,7 @@ private:
     bool iso_ = false;
     bool rewritesMore_ = false;
     bool shortYear_ = false;
+    bool shortYearAtFullWidth_ = false;
     bool numeric_ = false;  // steps that the lean reader takes alone (DateDirective::numeric)
 };
 
