@@ -1,5 +1,6 @@
 #include "tools/ufhost/calls/value_converter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -13,9 +14,13 @@ ValueConverter::ValueConverter(const ModuleSession& session, const CatalogueFunc
       function_(function),
       formats_(std::move(formats)),
       dates_(function.arguments.front() == ValueKind::Date),
-      nulls_(std::move(nulls)),
-      records_(2) {
+      records_(2),
+      nulls_(std::move(nulls)) {
     records_.SetNumber(2, number);
+    hasNulls_ = !nulls_.empty();
+    datesNullsAfter_ = dates_ && std::none_of(nulls_.begin(), nulls_.end(), [this](const std::string& text) {
+                           return ReadDate(text, formats_).kind == DateReading::Kind::kDate;
+                       });
 }
 
 bool ValueConverter::IsNull(std::string_view value) const {
@@ -33,14 +38,21 @@ bool ValueConverter::MapsValues(const CatalogueFunction& function) {
 
 Outcome ValueConverter::ConvertDate(std::string_view value, bool blankIsEmpty, bool mayHoldNul) {
     ReadDateInto(value, formats_, reading_);
+    // No date: perhaps a --null text, which Convert has not looked for.
+    const auto null = [&] { return hasNulls_ && IsNull(value); };
     switch (reading_.kind) {
     case DateReading::Kind::kDate: break;
-    case DateReading::Kind::kBlank: return blankIsEmpty ? Outcome::kEmpty : Fail(Failure::kNotADate);
+    case DateReading::Kind::kBlank:
+        if (null()) return NullValue();
+        if (!blankIsEmpty) return Fail(Failure::kNotADate);
+        ++emptyValues_;
+        return Outcome::kEmpty;
     case DateReading::Kind::kNotADate:
+        if (null()) return NullValue();
         // A date holds no NUL byte: only a text that is none can.
         return Fail(mayHoldNul && std::memchr(value.data(), 0, value.size()) != nullptr ? Failure::kNulByte
                                                                                        : Failure::kNotADate);
-    case DateReading::Kind::kNoSuchDate: return Fail(Failure::kNoSuchDate);
+    case DateReading::Kind::kNoSuchDate: return null() ? NullValue() : Fail(Failure::kNoSuchDate);
     }
     records_.SetDate(1, reading_.dayNumber);
     if (function_.entry(records_.Block()) != 0) {
@@ -84,7 +96,10 @@ Outcome ValueConverter::ConvertString(std::string_view value, bool blankIsEmpty,
     if (blankIsEmpty && (value.empty() || IsBlank(value.front()))) {
         std::size_t at = 0;
         while (at < value.size() && IsBlank(value[at])) ++at;
-        if (at == value.size()) return Outcome::kEmpty;
+        if (at == value.size()) {
+            ++emptyValues_;
+            return Outcome::kEmpty;
+        }
     }
     if (mayHoldNul && std::memchr(value.data(), 0, value.size()) != nullptr) return Fail(Failure::kNulByte);
     // The host's own copy, with its terminator: the function may rewrite it.

@@ -59,10 +59,16 @@ public:
     Outcome Convert(std::string_view value, bool blankIsEmpty, bool mayHoldNul = true) {
         failure_ = Failure::kNone;
         rewritten_ = false;
-        if (!nulls_.empty() && IsNull(value)) [[unlikely]] return Outcome::kEmpty;
+        // Dates whose --null texts, if any, are looked for once a value
+        // reads as none: the one test of nearly every value.
+        if (datesNullsAfter_) [[likely]] return ConvertDate(value, blankIsEmpty, mayHoldNul);
+        if (hasNulls_ && IsNull(value)) return NullValue();
         if (dates_) return ConvertDate(value, blankIsEmpty, mayHoldNul);
         return ConvertString(value, blankIsEmpty, mayHoldNul);
     }
+
+    // How many values came out kEmpty so far.
+    std::int64_t EmptyValues() const { return emptyValues_; }
 
     // Whether the value's bytes change: after every kMoved, and after a
     // kUnchanged of a %y year of two digits, which is written with four.
@@ -78,6 +84,10 @@ public:
 
 private:
     bool IsNull(std::string_view value) const;
+    Outcome NullValue() {
+        ++emptyValues_;
+        return Outcome::kEmpty;
+    }
     Outcome ConvertDate(std::string_view value, bool blankIsEmpty, bool mayHoldNul);
     Outcome ConvertString(std::string_view value, bool blankIsEmpty, bool mayHoldNul);
     Outcome Rewrite(std::string_view value, unsigned year, DayNumber day, Outcome outcome);
@@ -90,7 +100,11 @@ private:
     const CatalogueFunction& function_;
     const DateFormats formats_;
     const bool dates_;
-    const std::vector<std::string> nulls_;
+    bool hasNulls_ = false;
+    // Dates, and no --null text that reads as one: a --null text is looked
+    // for only once a value reads as no date. Else (Strings, or a text that
+    // reads as a Date) one is looked for before the value is read.
+    bool datesNullsAfter_ = false;
     loader::HostCall records_;
     std::vector<char> hostString_;  // the host's copy of a String value, reused
     std::string moved_;            // a moved Date's text
@@ -100,6 +114,8 @@ private:
     DateReading reading_{};  // the last Date value's reading
     DayNumber result_ = 0;   // the last Date result
     std::string errorText_;  // the module's text for a failed call
+    std::int64_t emptyValues_ = 0;
+    const std::vector<std::string> nulls_;  // after what each value uses
 };
 
 }  // namespace ombrel::ufhost

@@ -73,12 +73,6 @@ void CountOutcome(MapCounts& counts, Outcome outcome) {
     }
 }
 
-// A CSV column's empty value, counted apart from its record's outcome.
-void CountEmptyValue(MapCounts& counts, std::size_t column) {
-    if (counts.emptyFields.size() <= column) counts.emptyFields.resize(column + 1);
-    ++counts.emptyFields[column];
-}
-
 // The columns as the summary names them, in the order chosen.
 std::vector<std::string> ColumnNames(const ReadingOptions& options) {
     std::vector<std::string> names;
@@ -96,7 +90,9 @@ struct MapRun {
         : conversions(conversions),
           writer(output, IsTerminal(output), outputName),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
-          log(progress, options.maxErrors) {}
+          log(progress, options.maxErrors) {
+        for (const auto& conversion : conversions) emptyBefore.push_back(conversion->converter.EmptyValues());
+    }
 
     // An input that could not be checked ahead has shown its first record,
     // or ended: once none is left to, output goes out as it is made.
@@ -122,6 +118,9 @@ struct MapRun {
     std::size_t unchecked = 0;
     // With several jobs, the batches on their way to be written.
     MapJobs* jobs = nullptr;
+    // What the conversions had counted empty before this run: they serve
+    // every input of an in-place run.
+    std::vector<std::int64_t> emptyBefore;
 };
 
 // A line longer than the limit, which no value is: passed on as it comes,
@@ -148,7 +147,6 @@ struct RunSink {
     void Put(std::string_view text) const { run.writer.Put(text); }
     void Line(std::string_view text, std::string_view ending) const { run.writer.Line(text, ending); }
     void Count(Outcome outcome) const { run.Count(outcome); }
-    void EmptyValue(std::size_t column) const { CountEmptyValue(run.counts, column); }
     template <typename Words>
     void Failed(std::int64_t line, const Words& words) const {
         run.log.Failed(input.Where(line), words);
@@ -232,10 +230,6 @@ struct RecordValues {
         const Outcome outcome = converter.Convert(value, true);
         if (outcome == Outcome::kFailed) {
             failures.push_back({index, false, 0, std::string(value)});
-            return;
-        }
-        if (outcome == Outcome::kEmpty) {
-            sink.EmptyValue(index);
             return;
         }
         moved += outcome == Outcome::kMoved ? 1 : 0;
@@ -466,7 +460,6 @@ struct BatchSink {
         batch.pendingPut = 0;
     }
     void Count(Outcome outcome) const { CountOutcome(batch.counts, outcome); }
-    void EmptyValue(std::size_t column) const { CountEmptyValue(batch.counts, column); }
     template <typename Words>
     void Failed(std::int64_t line, const Words& words) const {
         batch.failures.push_back({batch.outLines.size(), batch.out.size(), line,
@@ -506,6 +499,14 @@ public:
     }
     // The most bytes of lines to take at once into a batch.
     std::size_t BatchBytes() const { return batchBytes_; }
+    // The empty values that the workers' conversions of a column met.
+    std::int64_t EmptyValues(std::size_t column) const {
+        std::int64_t empty = 0;
+        for (const WorkerConversions& worker : converters_) {
+            if (column < worker.conversions.size()) empty += worker.conversions[column]->converter.EmptyValues();
+        }
+        return empty;
+    }
     // A record, its values to come with AddItem, unless `kind` says it has none.
     void AddRecord(const CsvRecord& record, MapBatch::RecordKind kind) {
         MapBatch& batch = *current_;
@@ -630,9 +631,6 @@ private:
         run_.counts.unchanged += batch.counts.unchanged;
         run_.counts.empty += batch.counts.empty;
         run_.counts.failed += batch.counts.failed;
-        std::vector<std::int64_t>& emptyFields = run_.counts.emptyFields;
-        if (emptyFields.size() < batch.counts.emptyFields.size()) emptyFields.resize(batch.counts.emptyFields.size());
-        for (std::size_t i = 0; i < batch.counts.emptyFields.size(); ++i) emptyFields[i] += batch.counts.emptyFields[i];
         // No failure after these is shown: the workers need not word them.
         if (run_.log.AllShown()) wordsWanted_.store(false, std::memory_order_relaxed);
     }
@@ -822,6 +820,18 @@ InputRead MapOneInput(MapRun& run, const OpenedInput& file, TextSource& text, co
     run.bytesBefore += input.Position();
     run.Checked(pending);
     return read;
+}
+
+// The run's counts, with the empty values of each column that its
+// conversions, and its workers', met.
+MapCounts WithEmptyValues(const MapRun& run, const ReadingOptions& options) {
+    MapCounts counts = run.counts;
+    if (!options.column.Chosen()) return counts;
+    for (std::size_t i = 0; i < run.conversions.size(); ++i) {
+        const std::int64_t mine = run.conversions[i]->converter.EmptyValues() - run.emptyBefore[i];
+        counts.emptyFields.push_back(mine + (run.jobs != nullptr ? run.jobs->EmptyValues(i) : 0));
+    }
+    return counts;
 }
 
 // With several jobs, the workers, each with conversions of its own, made as
@@ -1019,7 +1029,7 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
             converted += (converted.empty() ? "converted " : ", ") + ShownName(name);
             SetStopNote(converted);
             run.log.Finish(run.counts, units);
-            run.progress.Finish(run.counts, ColumnNames(options));
+            run.progress.Finish(WithEmptyValues(run, options), ColumnNames(options));
             if (run.counts.failed > 0) status = std::max(status, kExitFailed);
             status = std::max(status, read.status);
         } catch (const RunError& error) {
@@ -1217,7 +1227,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     // A stop: what was read is written, and main ends the run by the signal.
     if (StopRequested() != 0) return kExitFailed;
     run.log.Finish(run.counts, units);
-    run.progress.Finish(run.counts, ColumnNames(options));
+    run.progress.Finish(WithEmptyValues(run, options), ColumnNames(options));
     return run.counts.failed > 0 ? std::max(read.status, 1) : read.status;
 }
 

@@ -18,7 +18,11 @@ std::size_t Find(std::string_view text, std::size_t at, char c) {
 }  // namespace
 
 CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, CsvQuoting quoting)
-    : lines_(lines), delimiter_(delimiter), limit_(fieldLimit), quoting_(quoting) {}
+    : lines_(lines),
+      delimiter_(delimiter),
+      limit_(fieldLimit),
+      quoting_(quoting),
+      plain_(quoting.escape == 0 && !quoting.lenientQuotes) {}
 
 std::size_t CsvReader::FieldEnd(std::string_view text, std::size_t at) const {
     if (quoting_.escape == 0) return Find(text, at, delimiter_);
@@ -35,32 +39,45 @@ std::size_t CsvReader::QuoteOrEscape(std::string_view text, std::size_t at) cons
 }
 
 CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
+    // RFC 4180's records, nearly every one read, without a look for what
+    // the quoting asks for besides.
+    return plain_ ? ScanOn<false>(text, scan, fields) : ScanOn<true>(text, scan, fields);
+}
+
+template <bool kQuoting>
+CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
     std::size_t at = scan.at;
-    const char escape = quoting_.escape;
+    const char escape = kQuoting ? quoting_.escape : 0;
+    const bool lenient = kQuoting && quoting_.lenientQuotes;
     for (;;) {
         if (!scan.inQuotes) {
-            if (!scan.inField) {
-                scan.fieldBegin = at;
-                if (at < text.size() && text[at] == '"') {
-                    scan.inQuotes = true;
-                    ++at;
-                    ++examined_;
-                }
-            }
-            if (!scan.inQuotes) {
-                scan.inField = false;
-                std::size_t end = FieldEnd(text, at);
-                // An escape takes the byte after it, the delimiter too; one
-                // that ends the line takes the line's ending, and the field
-                // runs on over the next line.
-                while (escape != 0 && end < text.size() && text[end] == escape) {
-                    if (end + 1 == text.size()) {
-                        examined_ += static_cast<std::int64_t>(end - at);
-                        scan.at = end;
-                        scan.inField = true;
-                        return ScanEnd::kOpenQuote;
+            // A field starts here, but where an escape at a line's end
+            // carried an unquoted one on.
+            const bool carried = kQuoting && scan.inField;
+            if (!carried) scan.fieldBegin = at;
+            if (!carried && at < text.size() && text[at] == '"') {
+                scan.inQuotes = true;
+                ++at;
+                ++examined_;
+            } else {
+                std::size_t end = 0;
+                if constexpr (!kQuoting) {
+                    end = Find(text, at, delimiter_);
+                } else {
+                    scan.inField = false;
+                    end = FieldEnd(text, at);
+                    // An escape takes the byte after it, the delimiter too;
+                    // one that ends the line takes the line's ending, and
+                    // the field runs on over the next line.
+                    while (escape != 0 && end < text.size() && text[end] == escape) {
+                        if (end + 1 == text.size()) {
+                            examined_ += static_cast<std::int64_t>(end - at);
+                            scan.at = end;
+                            scan.inField = true;
+                            return ScanEnd::kOpenQuote;
+                        }
+                        end = FieldEnd(text, end + 2);
                     }
-                    end = FieldEnd(text, end + 2);
                 }
                 examined_ += static_cast<std::int64_t>(end - at);
                 fields.push_back({scan.fieldBegin, end, false});
@@ -77,7 +94,7 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
         // quote that ends the text closes the field, since what follows it
         // is the line's ending.
         for (;;) {
-            const std::size_t quote = QuoteOrEscape(text, at);
+            const std::size_t quote = kQuoting ? QuoteOrEscape(text, at) : Find(text, at, '"');
             examined_ += static_cast<std::int64_t>(quote - at);
             if (quote == text.size()) {
                 scan.at = quote;
@@ -101,7 +118,7 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
             }
             at = quote + 1;
             // Leniently, only a delimiter or the line's end closes the field.
-            if (quoting_.lenientQuotes && at < text.size() && text[at] != delimiter_) continue;
+            if (lenient && at < text.size() && text[at] != delimiter_) continue;
             break;
         }
         scan.inQuotes = false;
@@ -395,20 +412,38 @@ void CsvValue(std::string_view record, const CsvField& field, std::string& value
     }
 }
 
+namespace {
+
+// A quoted field written back where an escape takes the character after it.
+[[gnu::noinline]] void AppendEscapedCsvField(std::string& out, std::string_view value, char escape) {
+    out += '"';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        out += c;
+        if (c == escape && i + 1 < value.size()) {
+            out += value[++i];
+        } else if (c == '"') {
+            out += '"';
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
 void AppendCsvField(std::string& out, std::string_view value, bool quoted, char escape) {
     if (!quoted) {
         out.append(value);
         return;
     }
+    if (escape != 0) {
+        AppendEscapedCsvField(out, value, escape);
+        return;
+    }
     out += '"';
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
+    for (const char c : value) {
         out += c;
-        if (escape != 0 && c == escape && i + 1 < value.size()) {
-            out += value[++i];
-        } else if (c == '"') {
-            out += '"';
-        }
+        if (c == '"') out += '"';
     }
     out += '"';
 }

@@ -117,6 +117,9 @@ private:
     enum class Pass { kFieldStart, kUnquoted, kQuoted, kQuoteSeen, kStrayText };
 
     ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
+    // With kQuoting, escapes and lenient quotes are looked for too.
+    template <bool kQuoting>
+    ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
     // The first delimiter, or escape, in text from `at`, or the text's size.
     std::size_t FieldEnd(std::string_view text, std::size_t at) const;
     // The first quote, or escape, in text from `at`, or the text's size.
@@ -143,6 +146,7 @@ private:
     char delimiter_;
     std::size_t limit_;
     CsvQuoting quoting_;
+    bool plain_;  // neither an escape nor lenient quotes
     std::int64_t linesRead_ = 0;
     bool first_ = true;
     std::string record_;       // a record over several lines

@@ -476,19 +476,20 @@ DateReading DateFormat::ReadNumeric(std::string_view text, std::size_t offset) c
     reading.parts.yearBegin += offset;
     reading.parts.yearEnd += offset;
     reading.extras.twoDigitYear = twoDigitYear;
-    if (const auto fault = ShapeFault(parts, twoDigitYear)) [[unlikely]] {
-        reading.kind = DateReading::Kind::kNoSuchDate;
-        reading.dayNumber = kInvalidDay;
-        reading.extras.fault = *fault;
-        return reading;
-    }
     const auto dayNumber = DateFromParts(parts.year, parts.month, parts.day);
-    if (!dayNumber) {
-        const bool centuryLeapDay = twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
-        reading.kind = DateReading::Kind::kNoSuchDate;
-        reading.dayNumber = kInvalidDay;
-        reading.extras.fault = centuryLeapDay ? DateFault::kCenturyLeapDay : DateFault::kCalendar;
-        return reading;
+    // A year below 100 may be %Y's of one or two digits, or a zero date's,
+    // which the shape itself fails: looked at only then.
+    if (!dayNumber || parts.year < 100) [[unlikely]] {
+        const auto shapeFault = ShapeFault(parts, twoDigitYear);
+        if (!dayNumber || shapeFault) {
+            // The faults of the shape first, as the step reader names them.
+            const bool centuryLeapDay = twoDigitYear && parts.year == 1900 && parts.month == 2 && parts.day == 29;
+            reading.kind = DateReading::Kind::kNoSuchDate;
+            reading.dayNumber = kInvalidDay;
+            reading.extras.fault =
+                shapeFault.value_or(centuryLeapDay ? DateFault::kCenturyLeapDay : DateFault::kCalendar);
+            return reading;
+        }
     }
     reading.kind = DateReading::Kind::kDate;
     reading.dayNumber = *dayNumber;
