@@ -238,6 +238,43 @@ expect_part() {
         echo "  expected: $(printf '%q' "$out")"
     fi
 }
+# expect_json NAME STATUS FILTER JSON [--input TEXT] -- ARGUMENT...: status
+# STATUS, nothing on standard error, and what jq's FILTER makes of standard
+# output (each of its values, in turn) the values JSON, whatever their
+# spacing and the order of their keys: a case names the fields it is about,
+# and a key added to the report leaves it as it was.
+expect_json() {
+    local name=$1 status=$2 filter=$3 json=$4 input=""
+    shift 4
+    if [ "$1" = --input ]; then
+        input=$2
+        shift 2
+    fi
+    shift  # --
+    want "$(caseName "$name")" || return 0
+    printf '%s' "$input" | "${runner[@]}" "$ufhost" "$@" >"$work/out" 2>"$work/err"
+    local got=$? gotJson wantJson
+    gotJson=$(jsonOf "$filter" <"$work/out")
+    wantJson=$(jsonOf . <<<"$json")
+    if [ "$got" -eq "$status" ] && [ ! -s "$work/err" ] && [ -n "$wantJson" ] && [ "$gotJson" = "$wantJson" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name: status $got, expected $status; $(cat "$work/err")"
+        echo "  $filter: $gotJson"
+        echo "  expected: $wantJson"
+    fi
+}
+# jsonOf [OPTION...] FILTER: jq's FILTER over standard input, each value on
+# a line of its own with its keys sorted; nothing and a message when jq
+# cannot read it.
+jsonOf() {
+    if ! command -v jq >/dev/null; then
+        echo "$script: no jq to read the JSON with (scripts/install-packages installs it)" >&2
+        return 1
+    fi
+    jq -cS "$@"
+}
 
 # The texts the module must give, from the one table of them.
 source "$harness/../../support/expected-catalogue.sh"
