@@ -10,7 +10,8 @@
 # prints the names, one a line, running nothing, so that the build can make
 # each case a test of its own; --only runs the one case, and exits with
 # 77 (skipStatus) when that case cannot run here (a pseudo-terminal case under
-# Wine, say). Without --only every case of the file runs in turn.
+# Wine, say). Without --only every case of the file runs in turn. With
+# KEEP_WORK set, the scratch folder is kept, for a look at what a case left.
 # shellcheck shell=bash
 set -uo pipefail
 # A crash leaves no core file behind in the tree.
@@ -45,7 +46,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ufhost-${script}.XXXXXX")
 # The program by a path that holds from any folder, for cases run in one.
 ufhostFromAnywhere=$ufhost
 [[ -z $ufhost || $ufhost == /* ]] || ufhostFromAnywhere=$PWD/$ufhost
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 passed=0
 failed=0
 skipped=0
@@ -299,14 +300,18 @@ haveFaults() { native && [ -n "${UFHOST_FAULTS:-}" ] && [ -f "$UFHOST_FAULTS" ];
 # Nth fsync, and returns once it is there; `resume PREFIX` lets it go on.
 # `paused` is then "yes", or "no" for a run that ended without getting there
 # (a minute is the most it is given, which only a run that went wrong takes).
-pausedAt() {
-    local at=$1 prefix=$2 line=""
-    shift 2
+# pausedAtRead OFFSET PREFIX COMMAND...: the same, paused at its read of
+# byte OFFSET of a file (its reads stop short of it).
+pausedAt() { pausedBy UFHOST_PAUSE_AT_FSYNC "$@"; }
+pausedAtRead() { pausedBy UFHOST_PAUSE_AT_READ "$@"; }
+pausedBy() {
+    local variable=$1 at=$2 prefix=$3 line=""
+    shift 3
     rm -f "$prefix.reached" "$prefix.go" && mkfifo "$prefix.reached" "$prefix.go"
     exec 9<>"$prefix.reached"
-    # Not through a function: $! is then ufhost itself, for a signal.
-    UFHOST_PAUSE_AT_FSYNC=$at:$prefix LD_PRELOAD=$UFHOST_FAULTS \
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "$@" 9>&- &
+    # env runs COMMAND in its own place: $! is then ufhost itself, for a signal.
+    env "$variable=$at:$prefix" LD_PRELOAD="$UFHOST_FAULTS" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@" 9>&- &
     pausedPid=$!
     read -r -t 60 line <&9
     exec 9>&-
