@@ -134,6 +134,11 @@ passIf() {
         echo "  stderr: $(cat "$work/err" 2>/dev/null)"
     fi
 }
+# passUnless BAD: the current case passed when BAD, what went wrong, is empty.
+passUnless() {
+    [ -z "$1" ]
+    passIf $? "$1"
+}
 # expect NAME STATUS STDOUT STDERR [OPTION...] -- ARGUMENT...
 # STDOUT is the whole of standard output but for its last newlines; STDERR
 # a pattern. The options:
