@@ -104,10 +104,16 @@ caseName() {
 }
 
 # runnable WHY-NOT TEST...: whether the current case can run here, by TEST;
-# if not, it is skipped, for the reason WHY-NOT.
+# if not, it is skipped, for the reason WHY-NOT. A TEST that names no
+# command fails the case: it would skip it on every machine.
 runnable() {
     local whyNot=$1
     shift
+    if ! type "$1" >/dev/null 2>&1; then
+        failed=$((failed + 1))
+        echo "FAIL: $current: its test $1 is no command or function here"
+        return 1
+    fi
     "$@" && return 0
     skipped=$((skipped + 1))
     echo "SKIP: $current: $whyNot"
