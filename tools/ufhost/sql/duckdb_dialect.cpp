@@ -4,6 +4,7 @@
 // is moved in the session's TimeZone, which keeps its time of day there.
 #include "tools/ufhost/sql/ascii_case.h"
 #include "tools/ufhost/sql/dialects.h"
+#include "tools/ufhost/sql/joined_text.h"
 #include "tools/ufhost/sql/quoted_name.h"
 #include "tools/ufhost/sql/shape_pattern.h"
 #include "tools/ufhost/sql/string_literal.h"
@@ -25,12 +26,12 @@ public:
     std::string BeginTransaction() const override { return "BEGIN TRANSACTION;"; }
 
     std::string HasShape(const std::string& text, const TextShape& shape) const override {
-        return "regexp_matches(" + text + ", " + StringLiteral(ShapeRegex(shape)) + ")";
+        return Joined({"regexp_matches(", text, ", ", StringLiteral(ShapeRegex(shape)), ")"});
     }
 
     std::string AddYears(const std::string& value, ColumnKind kind, int years) const override {
-        const std::string later = value + " + INTERVAL " + std::to_string(years) + " YEAR";
-        return kind == ColumnKind::kDate ? "CAST(" + later + " AS DATE)" : "(" + later + ")";
+        const std::string later = Joined({value, " + INTERVAL ", std::to_string(years), " YEAR"});
+        return kind == ColumnKind::kDate ? Joined({"CAST(", later, " AS DATE)"}) : Joined({"(", later, ")"});
     }
 };
 

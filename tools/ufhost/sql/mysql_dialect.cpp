@@ -8,6 +8,7 @@
 // alone, where no moved value (2070 to 2099) fits.
 #include "tools/ufhost/sql/ascii_case.h"
 #include "tools/ufhost/sql/dialects.h"
+#include "tools/ufhost/sql/joined_text.h"
 #include "tools/ufhost/sql/quoted_name.h"
 #include "tools/ufhost/sql/shape_pattern.h"
 #include "tools/ufhost/sql/string_literal.h"
@@ -30,8 +31,8 @@ public:
             if (byte >= 0xF0) return std::string("MySQL names hold no character beyond U+FFFF");
         }
         if (characters > kLongestName) {
-            return "MySQL names have at most " + std::to_string(kLongestName) + " characters, and this one has " +
-                   std::to_string(characters);
+            return Joined({"MySQL names have at most ", std::to_string(kLongestName), " characters, and this one has ",
+                           std::to_string(characters)});
         }
         if (!name.empty() && name.back() == ' ') return std::string("MySQL names do not end in a blank");
         return std::nullopt;
@@ -49,18 +50,18 @@ public:
     std::string BeginTransaction() const override { return "START TRANSACTION;"; }
 
     std::string HasShape(const std::string& text, const TextShape& shape) const override {
-        if (!shape.wholeValue) return "(" + text + " REGEXP " + StringLiteral(ShapeRegex(shape)) + ")";
-        return "(" + Concatenate(text, "'#'") + " REGEXP " + StringLiteral(ShapeRegex(shape, "#")) + ")";
+        if (!shape.wholeValue) return Joined({"(", text, " REGEXP ", StringLiteral(ShapeRegex(shape)), ")"});
+        return Joined({"(", Concatenate(text, "'#'"), " REGEXP ", StringLiteral(ShapeRegex(shape, "#")), ")"});
     }
     std::string Concatenate(const std::string& left, const std::string& right) const override {
-        return "CONCAT(" + left + ", " + right + ")";
+        return Joined({"CONCAT(", left, ", ", right, ")"});
     }
 
     std::string IsWholeDate(const std::string& value, ColumnKind /*kind*/) const override {
-        return "MONTH(" + value + ") <> 0 AND DAYOFMONTH(" + value + ") <> 0";
+        return Joined({"MONTH(", value, ") <> 0 AND DAYOFMONTH(", value, ") <> 0"});
     }
     std::string AddYears(const std::string& value, ColumnKind /*kind*/, int years) const override {
-        return "(" + value + " + INTERVAL " + std::to_string(years) + " YEAR)";
+        return Joined({"(", value, " + INTERVAL ", std::to_string(years), " YEAR)"});
     }
 };
 

@@ -6,6 +6,7 @@
 // timestamp with time zone is moved in the session's TimeZone, which keeps
 // its time of day there.
 #include "tools/ufhost/sql/dialects.h"
+#include "tools/ufhost/sql/joined_text.h"
 #include "tools/ufhost/sql/quoted_name.h"
 #include "tools/ufhost/sql/shape_pattern.h"
 #include "tools/ufhost/sql/string_literal.h"
@@ -23,8 +24,8 @@ public:
 
     std::optional<std::string> WhyNotAName(std::string_view name) const override {
         if (name.size() <= kLongestName) return std::nullopt;
-        return "PostgreSQL cuts a name at " + std::to_string(kLongestName) + " bytes, and this one has " +
-               std::to_string(name.size());
+        return Joined({"PostgreSQL cuts a name at ", std::to_string(kLongestName), " bytes, and this one has ",
+                       std::to_string(name.size())});
     }
     std::string QuoteName(std::string_view name) const override { return QuotedName(name, '"'); }
 
@@ -33,13 +34,13 @@ public:
     std::string BeginTransaction() const override { return "BEGIN;"; }
 
     std::string HasShape(const std::string& text, const TextShape& shape) const override {
-        return "(" + Bytewise(text) + " ~ " + StringLiteral(ShapeRegex(shape)) + ")";
+        return Joined({"(", Bytewise(text), " ~ ", StringLiteral(ShapeRegex(shape)), ")"});
     }
-    std::string Bytewise(const std::string& text) const override { return "(" + text + " COLLATE \"C\")"; }
+    std::string Bytewise(const std::string& text) const override { return Joined({"(", text, " COLLATE \"C\")"}); }
 
     std::string AddYears(const std::string& value, ColumnKind kind, int years) const override {
-        const std::string later = value + " + INTERVAL '" + std::to_string(years) + " years'";
-        return kind == ColumnKind::kDate ? "CAST(" + later + " AS date)" : "(" + later + ")";
+        const std::string later = Joined({value, " + INTERVAL '", std::to_string(years), " years'"});
+        return kind == ColumnKind::kDate ? Joined({"CAST(", later, " AS date)"}) : Joined({"(", later, ")"});
     }
 };
 

@@ -1,5 +1,7 @@
 #include "tools/ufhost/sql/shape_pattern.h"
 
+#include "tools/ufhost/sql/joined_text.h"
+
 namespace ombrel::ufhost {
 
 namespace {
@@ -24,20 +26,20 @@ std::string Characters(const std::string& shape, const char* literalDot) {
 }  // namespace
 
 std::string ShapeRegex(const TextShape& shape, const std::string& end) {
-    std::string regex = "^" + Characters(shape.characters, "[.]");
-    if (shape.fractionDigits > 0) regex += "([.][0-9]{1," + std::to_string(shape.fractionDigits) + "})?";
-    if (shape.wholeValue) regex += end + "$";
+    std::string regex = Joined({"^", Characters(shape.characters, "[.]")});
+    if (shape.fractionDigits > 0) regex += Joined({"([.][0-9]{1,", std::to_string(shape.fractionDigits), "})?"});
+    if (shape.wholeValue) regex += Joined({end, "$"});
     return regex;
 }
 
 std::vector<std::string> ShapeGlobs(const TextShape& shape) {
     const std::string start = Characters(shape.characters, ".");
     const std::string rest = shape.wholeValue ? "" : "*";
-    std::vector<std::string> globs{start + rest};
+    std::vector<std::string> globs{Joined({start, rest})};
     std::string fraction = ".";
     for (int digits = 1; digits <= shape.fractionDigits; ++digits) {
         fraction += "[0-9]";
-        globs.push_back(start + fraction + rest);
+        globs.push_back(Joined({start, fraction, rest}));
     }
     return globs;
 }

@@ -6,6 +6,7 @@
 // all, with no collation; SQLite has no regular expressions of its own.
 #include "tools/ufhost/sql/ascii_case.h"
 #include "tools/ufhost/sql/dialects.h"
+#include "tools/ufhost/sql/joined_text.h"
 #include "tools/ufhost/sql/quoted_name.h"
 #include "tools/ufhost/sql/shape_pattern.h"
 #include "tools/ufhost/sql/string_literal.h"
@@ -35,16 +36,17 @@ public:
     std::string HasShape(const std::string& text, const TextShape& shape) const override {
         TextShape bare = shape;
         bare.fractionDigits = 0;
-        const std::string plain = text + " GLOB " + StringLiteral(ShapeGlobs(bare).front());
-        if (shape.fractionDigits == 0) return "(" + plain + ")";
+        const std::string glob = ShapeGlobs(bare).front();
+        const std::string plain = Joined({text, " GLOB ", StringLiteral(glob)});
+        if (shape.fractionDigits == 0) return Joined({"(", plain, ")"});
         const auto fractionAt = static_cast<int>(shape.characters.size()) + 2;
         const std::string fraction =
-            text + " GLOB " + StringLiteral(ShapeGlobs(bare).front() + ".[0-9]*") + " AND length(" + text + ") <= " +
-            std::to_string(fractionAt - 1 + shape.fractionDigits) + " AND " + Substring(text, fractionAt, 0) +
-            " NOT GLOB '*[^0-9]*'";
-        return "(" + plain + " OR (" + fraction + "))";
+            Joined({text, " GLOB ", StringLiteral(Joined({glob, ".[0-9]*"})), " AND length(", text, ") <= ",
+                    std::to_string(fractionAt - 1 + shape.fractionDigits), " AND ", Substring(text, fractionAt, 0),
+                    " NOT GLOB '*[^0-9]*'"});
+        return Joined({"(", plain, " OR (", fraction, "))"});
     }
-    std::string IsText(const std::string& value) const override { return "typeof(" + value + ") = 'text'"; }
+    std::string IsText(const std::string& value) const override { return Joined({"typeof(", value, ") = 'text'"}); }
 
     std::string AddYears(const std::string& value, ColumnKind /*kind*/, int /*years*/) const override {
         return value;  // never asked: no kind but text
