@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "tools/ufhost/io/output.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/io/shown_text.h"
+#include "tools/ufhost/messages/output.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/sql/century_move_sql.h"
 #include "tools/ufhost/sql/sql_dialect.h"
 #include "tools/ufhost/sql/sql_name.h"
 #include "tools/ufhost/sql/sql_statement.h"
-#include "tools/ufhost/values/number_text.h"
-#include "tools/ufhost/values/year_like_number.h"
+#include "tools/ufhost/parsing/number_text.h"
+#include "tools/ufhost/parsing/year_like_number.h"
 
 namespace ombrel::ufhost {
 
