@@ -1,6 +1,8 @@
 #include "tools/ufhost/commands/sql_command.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -34,9 +36,9 @@ constexpr KindName kKinds[] = {
 };
 
 ColumnKind ParseKind(const std::string& text) {
-    for (const KindName& known : kKinds) {
-        if (text == known.name) return known.kind;
-    }
+    const auto* const found =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& known) { return text == known.name; });
+    if (found != std::end(kKinds)) return found->kind;
     throw RunError::Usage("--type " + ShownValue(text) + " is none of text, date, timestamp, timestamptz");
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "tools/ufhost/sql/dialects.h"
@@ -14,10 +15,10 @@ std::array<const SqlDialect*, 4> Dialects() {
 }  // namespace
 
 const SqlDialect* FindSqlDialect(std::string_view name) {
-    for (const SqlDialect* dialect : Dialects()) {
-        if (dialect->Name() == name) return dialect;
-    }
-    return nullptr;
+    const auto dialects = Dialects();
+    const auto found = std::find_if(dialects.begin(), dialects.end(),
+                                    [&](const SqlDialect* dialect) { return dialect->Name() == name; });
+    return found == dialects.end() ? nullptr : *found;
 }
 
 std::string SqlDialectNames() {

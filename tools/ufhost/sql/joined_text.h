@@ -6,16 +6,16 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <numeric>
 #include <string>
 #include <string_view>
 
 namespace ombrel::ufhost {
 
 inline std::string Joined(std::initializer_list<std::string_view> pieces) {
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) size += piece.size();
     std::string text;
-    text.reserve(size);
+    text.reserve(std::accumulate(pieces.begin(), pieces.end(), std::size_t{0},
+                                 [](std::size_t size, std::string_view piece) { return size + piece.size(); }));
     for (const std::string_view piece : pieces) text.append(piece);
     return text;
 }

@@ -1,5 +1,7 @@
 #include "tools/ufhost/sql/sql_statement.h"
 
+#include "tools/ufhost/sql/joined_text.h"
+
 namespace ombrel::ufhost {
 
 namespace {
@@ -44,7 +46,7 @@ std::string SqlMovedRows(const SqlRequest& request) {
         std::string item = name;
         if (!column.kept) {
             const ColumnMoveSql move = Move(request, column);
-            item = "CASE WHEN " + move.moves + " THEN " + move.moved + " ELSE " + name + " END AS " + name;
+            item = Joined({"CASE WHEN ", move.moves, " THEN ", move.moved, " ELSE ", name, " END AS ", name});
         }
         list += std::string(list.empty() ? "" : ",\n") + "  " + item;
     }
