@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/ufhost/messages/output.h"
@@ -24,11 +26,8 @@ namespace {
 
 constexpr const char* kFunctions = "DateTo2000 or DTSTo2000";
 
-struct KindName {
-    const char* name;
-    ColumnKind kind;
-};
-constexpr KindName kKinds[] = {
+// Each --type as written, and the kind it names.
+constexpr std::pair<std::string_view, ColumnKind> kKinds[] = {
     {"text", ColumnKind::kText},
     {"date", ColumnKind::kDate},
     {"timestamp", ColumnKind::kTimestamp},
@@ -37,8 +36,8 @@ constexpr KindName kKinds[] = {
 
 ColumnKind ParseKind(const std::string& text) {
     const auto* const found =
-        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& known) { return text == known.name; });
-    if (found != std::end(kKinds)) return found->kind;
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& known) { return text == known.first; });
+    if (found != std::end(kKinds)) return found->second;
     throw RunError::Usage("--type " + ShownValue(text) + " is none of text, date, timestamp, timestamptz");
 }
 
