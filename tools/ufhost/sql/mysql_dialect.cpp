@@ -1,6 +1,7 @@
 // MySQL and MariaDB: names in backquotes, of at most 64 characters, all in
 // the Basic Multilingual Plane, none ending in a blank (the server refuses
-// the others); column and table names compare without case. Text is
+// the others); column names compare without case (table names do where
+// the server keeps them in lower case). Text is
 // concatenated by CONCAT (|| may mean OR). A regular expression's "$" also
 // matches before a final line feed there, so a whole value is matched with a
 // sentinel character appended. A DATE or DATETIME may hold a zero month or
