@@ -24,10 +24,7 @@ ValueConverter::ValueConverter(const ModuleSession& session, const CatalogueFunc
 }
 
 bool ValueConverter::IsNull(std::string_view value) const {
-    for (const std::string& text : nulls_) {
-        if (text == value) return true;
-    }
-    return false;
+    return std::any_of(nulls_.begin(), nulls_.end(), [value](const std::string& text) { return text == value; });
 }
 
 bool ValueConverter::MapsValues(const CatalogueFunction& function) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <optional>
@@ -75,8 +77,9 @@ void CountOutcome(MapCounts& counts, Outcome outcome) {
 
 // The columns as the summary names them, in the order chosen.
 std::vector<std::string> ColumnNames(const ReadingOptions& options) {
-    std::vector<std::string> names;
-    for (const ColumnSpec& column : options.column.columns) names.push_back(column.Shown());
+    std::vector<std::string> names(options.column.columns.size());
+    std::transform(options.column.columns.begin(), options.column.columns.end(), names.begin(),
+                   [](const ColumnSpec& column) { return column.Shown(); });
     return names;
 }
 
@@ -91,7 +94,8 @@ struct MapRun {
           writer(output, IsTerminal(output), outputName),
           progress(errors, output, totalBytes, options.quiet, options.column.Chosen() ? "records" : "lines"),
           log(progress, options.maxErrors) {
-        for (const auto& conversion : conversions) emptyBefore.push_back(conversion->converter.EmptyValues());
+        std::transform(conversions.begin(), conversions.end(), std::back_inserter(emptyBefore),
+                       [](const auto& conversion) { return conversion->converter.EmptyValues(); });
     }
 
     // An input that could not be checked ahead has shown its first record,
@@ -501,11 +505,12 @@ public:
     std::size_t BatchBytes() const { return batchBytes_; }
     // The empty values that the workers' conversions of a column met.
     std::int64_t EmptyValues(std::size_t column) const {
-        std::int64_t empty = 0;
-        for (const WorkerConversions& worker : converters_) {
-            if (column < worker.conversions.size()) empty += worker.conversions[column]->converter.EmptyValues();
-        }
-        return empty;
+        return std::accumulate(converters_.begin(), converters_.end(), std::int64_t{0},
+                               [column](std::int64_t empty, const WorkerConversions& worker) {
+                                   return column < worker.conversions.size()
+                                              ? empty + worker.conversions[column]->converter.EmptyValues()
+                                              : empty;
+                               });
     }
     // A record, its values to come with AddItem, unless `kind` says it has none.
     void AddRecord(const CsvRecord& record, MapBatch::RecordKind kind) {

@@ -19,8 +19,8 @@ std::size_t Find(std::string_view text, std::size_t at, char c) {
 
 CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, CsvQuoting quoting)
     : lines_(lines),
-      delimiter_(delimiter),
       limit_(fieldLimit),
+      delimiter_(delimiter),
       quoting_(quoting),
       plain_(quoting.escape == 0 && !quoting.lenientQuotes) {}
 

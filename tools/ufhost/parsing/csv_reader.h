@@ -142,32 +142,33 @@ private:
     void PassLine(std::string_view text, std::string_view ending, bool morePieces);
     void PassOver(std::string_view text);
 
+    // Wider members first, then the narrow ones, packed.
     LineReader& lines_;
-    char delimiter_;
     std::size_t limit_;
-    CsvQuoting quoting_;
-    bool plain_;  // neither an escape nor lenient quotes
     std::int64_t linesRead_ = 0;
-    bool first_ = true;
     std::string record_;       // a record over several lines
     std::vector<Line> parts_;  // its lines
     std::string replay_;       // lines to read again after a quote that never closed
     std::vector<Line> replayLines_;
     std::size_t replayNext_ = 0;
+    std::int64_t examined_ = 0;
+    // A kTooLong record on its way: where it stands.
+    std::string_view passEnding_;
+    std::int64_t passLine_ = 0;
+    std::int64_t passQuoteLine_ = 0;
+    Pass pass_ = Pass::kFieldStart;
+    char delimiter_;
+    CsvQuoting quoting_;
+    bool plain_;  // neither an escape nor lenient quotes
+    bool first_ = true;
     // A quote ran to the end of the input unclosed: every line from here on
     // is one read again, which that quote ran through without closing, so
     // that no quote opened in them closes past its own line.
     bool unclosedToTheEnd_ = false;
-    std::int64_t examined_ = 0;
-    // A kTooLong record on its way.
-    bool passing_ = false;
-    Pass pass_ = Pass::kFieldStart;
+    bool passing_ = false;        // a kTooLong record is on its way
     bool lineHasMore_ = false;    // the line reader has more pieces of the line
     bool endingDue_ = false;      // the line's ending, passEnding_, is still to give
-    std::string_view passEnding_;
-    std::int64_t passLine_ = 0;
-    std::int64_t passQuoteLine_ = 0;
-    bool passEscaped_ = false;  // the next byte is taken by an escape
+    bool passEscaped_ = false;    // the next byte is taken by an escape
     bool endedInQuote_ = false;
 };
 
