@@ -286,6 +286,11 @@ TEST(DateText, ReadsBackEveryDateEachFormatWrites) {
         {"%Y-0%m-%d", "0005-006-07", "-0044-006-07", "12345-006-07"},
         {"%Yx%m%d", "0005x0607", "-0044x0607", "12345x0607"},
         {"d%d m%m y%Y", "d07 m06 y0005", "d07 m06 y-0044", "d07 m06 y12345"},
+        // %e pads with a space, but first in the format, where a space would
+        // be a blank around the date.
+        {"%b %e %Y", "Jun  7 0005", "Jun  7 -0044", "Jun  7 12345"},
+        {"%e.%m.%Y", "7.06.0005", "7.06.-0044", "7.06.12345"},
+        {"%e%m%Y", "07060005", "0706-0044", "070612345"},
     };
     const std::vector<Ymd> dates = SweepOfDates();
     for (const auto& f : formats) {

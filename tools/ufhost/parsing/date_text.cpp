@@ -579,8 +579,14 @@ bool DateFormat::Write(const Ymd& date, std::string& out) const {
             break;
         case DateField::kDay: PutNumber(out, date.day, directive.writtenDigits); break;
         case DateField::kDaySpaced:
-            if (date.day < 10) out += ' ';
-            PutNumber(out, date.day, 1);
+            // First in the format, a space would be read as a blank around
+            // the date: a zero pads it there where another field follows.
+            if (&step != &steps_.front()) {
+                if (date.day < 10) out += ' ';
+                PutNumber(out, date.day, 1);
+            } else {
+                PutNumber(out, date.day, step.fullWidth ? 2 : 1);
+            }
             break;
         case DateField::kWeekdayAbbreviated:
         case DateField::kWeekdayName: name(kWeekdayNames[weekday], step.field == DateField::kWeekdayAbbreviated); break;

@@ -26,7 +26,8 @@
 //   its full width, %Y four digits and the others two, or the two could not
 //   be told apart.
 // The writer gives %Y at least four digits (exactly four in such a format),
-// %y four, %e a space before a day of one digit, the other numbers two,
+// %y four, %e a space before a day of one digit (but first in the format,
+// where a space would be a blank around the date), the other numbers two,
 // names as "Jun", "June", "Thu", "Thursday", a time of midnight, 00:00:00 or
 // 12:00:00 AM, and the zone +00:00 or UTC, so every date written reads back
 // as itself; but %y right before a field of digits, whose four digits read
