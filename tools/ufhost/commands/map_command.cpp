@@ -9,6 +9,7 @@
 #include "tools/ufhost/commands/map_plan.h"
 #include "tools/ufhost/commands/map_stream_run.h"
 #include "tools/ufhost/commands/module_run.h"
+#include "tools/ufhost/commands/number_as_given_option.h"
 #include "tools/ufhost/io/run_error.h"
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/values/number_option.h"
@@ -64,9 +65,7 @@ public:
         app->add_option("--today", options_.today,
                         "With --dry-run, the day after which a moved date is in the future (default: today)")
             ->type_name("YYYY-MM-DD");
-        app->add_flag("--number-as-given", options_.numberAsGiven,
-                      "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for "
-                      "50) and is refused");
+        AddNumberAsGivenOption(*app, options_.numberAsGiven);
         app->add_option("--max-errors", maxErrors_,
                         "Report at most this many failures, then their total (default: 100; 0 reports all)")
             ->type_name("N");

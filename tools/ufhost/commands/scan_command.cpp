@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/number_as_given_option.h"
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/commands/value_survey.h"
 #include "tools/ufhost/values/input_texts.h"
 #include "functions/rules/cutoff_year.h"
-#include "tools/ufhost/values/number_text.h"
+#include "tools/ufhost/values/number_argument.h"
 #include "tools/ufhost/io/output.h"
 #include "tools/ufhost/io/shown_text.h"
 #include "tools/ufhost/values/number_option.h"
@@ -46,10 +47,9 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
 // own rule; none without --number.
 std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
     if (options.number.empty()) return std::nullopt;
-    const auto number = ParseNumberText(options.number);
-    if (!number) throw RunError::Usage("--number takes a Number, not " + ShownValue(options.number));
+    const double number = NumberArgument(options.number, options.numberAsGiven);
     const Today today = TodayOption(options.today);
-    return MoveEffect{CutoffYear(*number), today.year, today.month, today.day};
+    return MoveEffect{CutoffYear(number), today.year, today.month, today.day};
 }
 
 }  // namespace
@@ -63,6 +63,9 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
                               " takes no Number of its own (--number gives one for the report)");
     }
     if (!options.today.empty() && options.number.empty()) throw RunError::Usage("--today goes with --number");
+    if (options.numberAsGiven && options.number.empty()) {
+        throw RunError::Usage("--number-as-given goes with --number");
+    }
     const std::optional<MoveEffect> effect = EffectOf(options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
@@ -131,6 +134,7 @@ public:
         app->add_option("--today", options_.today,
                         "With --number, the day after which a moved date is in the future (default: today)")
             ->type_name("YYYY-MM-DD");
+        AddNumberAsGivenOption(*app, options_.numberAsGiven);
         app->add_flag("--json", options_.json,
                       "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
                       "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
