@@ -40,4 +40,9 @@ void MapLines(MapRun& run, InputReading& input) {
     }
 }
 
+void MapRecords(MapRun& run, InputReading& input, CsvReader& csv, bool& pending) {
+    ColumnMapper mapper(run, input, pending);
+    ReadColumnValues(csv, run.plan.inputs, mapper);
+}
+
 }  // namespace ombrel::ufhost

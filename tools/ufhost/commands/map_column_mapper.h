@@ -69,6 +69,11 @@ void MapLine(const Sink& sink, ValueConverter& converter, std::string_view line,
 // the value.
 void MapLines(MapRun& run, InputReading& input);
 
+// CSV records on one job, as `csv` reads them of `input` (ColumnMapper).
+// `pending`: the input's first record is still to be seen, having not been
+// checked ahead.
+void MapRecords(MapRun& run, InputReading& input, CsvReader& csv, bool& pending);
+
 // A CSV record's chosen values: only their bytes can change. A record's
 // outcome is its values': failed when one failed (the others still move),
 // else moved when one moved, else empty when all are, else unchanged. One
@@ -107,7 +112,9 @@ struct RecordValues {
         // with four.
         if (converter.Rewritten()) edits[edited++] = {field, converter.Moved()};
     }
-    void EndRecord(const CsvRecord& record) {
+    // Inlined into the loop over the records, whose other work for a
+    // record costs about what a call of this would.
+    [[gnu::always_inline]] void EndRecord(const CsvRecord& record) {
         const bool failed = !failures.empty() || brokenField != 0;
         sink.Count(failed            ? Outcome::kFailed
                    : moved > 0       ? Outcome::kMoved
@@ -227,7 +234,8 @@ struct ColumnMapper : RecordValues<RunSink> {
         run.log.Failed(input.Where(record.firstLine), words);
         run.Checked(pending);
     }
-    void EndRecord(const CsvRecord& record) {
+    // Inlined, as RecordValues' is.
+    [[gnu::always_inline]] void EndRecord(const CsvRecord& record) {
         RecordValues<RunSink>::EndRecord(record);
         run.Checked(pending);
     }

@@ -427,8 +427,9 @@ void MapLinesOnJobs(MapJobs& jobs, InputReading& input) {
     ReadInBatches(jobs, [&] { MapLinesInBatches(jobs, input); });
 }
 
-void MapRecordsOnJobs(MapJobs& jobs, const InputReading& input, CsvReader& csv, ColumnMapper& direct) {
+void MapRecordsOnJobs(MapJobs& jobs, InputReading& input, CsvReader& csv, bool& pending) {
     jobs.Begin(input);
+    ColumnMapper direct(jobs.Run(), input, pending);
     ColumnBatcher batcher{jobs, direct};
     ReadInBatches(jobs, [&] { ReadColumnValues(csv, jobs.Run().plan.inputs, batcher); });
 }

@@ -35,7 +35,8 @@ void DrainJobs(MapJobs& jobs);
 void MapLinesOnJobs(MapJobs& jobs, InputReading& input);
 
 // The CSV records that `csv` reads of `input`, in batches, but for what
-// `direct` takes on this thread, in its turn.
-void MapRecordsOnJobs(MapJobs& jobs, const InputReading& input, CsvReader& csv, ColumnMapper& direct);
+// one job's ColumnMapper takes on this thread, in its turn. `pending` as
+// for MapRecords.
+void MapRecordsOnJobs(MapJobs& jobs, InputReading& input, CsvReader& csv, bool& pending);
 
 }  // namespace ombrel::ufhost

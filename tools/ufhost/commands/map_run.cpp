@@ -24,11 +24,10 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, bool
             switch (plan.unit) {
             case MapUnit::kRecords: {
                 CsvReader csv(input.reader, plan.delimiter, plan.inputs.fieldLimit);
-                ColumnMapper mapper(run, input, pending);
                 if (run.jobs != nullptr) {
-                    MapRecordsOnJobs(*run.jobs, input, csv, mapper);
+                    MapRecordsOnJobs(*run.jobs, input, csv, pending);
                 } else {
-                    ReadColumnValues(csv, plan.inputs, mapper);
+                    MapRecords(run, input, csv, pending);
                 }
                 break;
             }
