@@ -6,8 +6,8 @@
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/module_run.h"
 #include "tools/ufhost/commands/number_as_given_option.h"
-#include "tools/ufhost/io/output.h"
-#include "tools/ufhost/values/formula_call.h"
+#include "tools/ufhost/messages/output.h"
+#include "tools/ufhost/calls/formula_call.h"
 
 namespace ombrel::ufhost {
 

@@ -19,10 +19,10 @@
 
 #include "tools/ufhost/commands/map_plan.h"
 #include "tools/ufhost/commands/map_run.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/values/csv_reader.h"
-#include "tools/ufhost/values/input_values.h"
-#include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/parsing/csv_reader.h"
+#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {
 

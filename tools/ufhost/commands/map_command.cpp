@@ -10,9 +10,9 @@
 #include "tools/ufhost/commands/map_stream_run.h"
 #include "tools/ufhost/commands/module_run.h"
 #include "tools/ufhost/commands/number_as_given_option.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/messages/run_error.h"
 #include "tools/ufhost/io/stop_request.h"
-#include "tools/ufhost/values/number_option.h"
+#include "tools/ufhost/parsing/number_option.h"
 
 namespace ombrel::ufhost {
 

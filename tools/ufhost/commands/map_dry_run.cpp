@@ -8,14 +8,14 @@
 
 #include "functions/rules/cutoff_year.h"
 #include "tools/ufhost/commands/map_in_place.h"
-#include "tools/ufhost/commands/scan_report.h"
+#include "tools/ufhost/survey/scan_report.h"
 #include "tools/ufhost/commands/today_option.h"
-#include "tools/ufhost/commands/value_survey.h"
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/survey/value_survey.h"
+#include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/io/output_file.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/values/input_texts.h"
-#include "tools/ufhost/values/year_tally.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/survey/year_tally.h"
 
 namespace ombrel::ufhost {
 

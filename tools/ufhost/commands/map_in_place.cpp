@@ -13,12 +13,12 @@
 #include "tools/ufhost/io/file_lock.h"
 #include "tools/ufhost/io/file_stamp.h"
 #include "tools/ufhost/io/file_system.h"
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/io/output_file.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/io/shown_text.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/io/stop_request.h"
-#include "tools/ufhost/values/input_texts.h"
+#include "tools/ufhost/encoding/input_texts.h"
 
 namespace ombrel::ufhost {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tools/ufhost/io/batch_size.h"
-#include "tools/ufhost/io/block_writer.h"
+#include "tools/ufhost/encoding/block_writer.h"
 #include "tools/ufhost/io/ordered_batches.h"
 #include "tools/ufhost/io/stop_request.h"
 

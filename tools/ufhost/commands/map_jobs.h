@@ -13,8 +13,8 @@
 
 #include "tools/ufhost/commands/map_column_mapper.h"
 #include "tools/ufhost/commands/map_run.h"
-#include "tools/ufhost/values/csv_reader.h"
-#include "tools/ufhost/values/input_values.h"
+#include "tools/ufhost/parsing/csv_reader.h"
+#include "tools/ufhost/parsing/input_values.h"
 
 namespace ombrel::ufhost {
 

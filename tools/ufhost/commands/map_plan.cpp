@@ -5,8 +5,8 @@
 
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/map_in_place.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/values/number_argument.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/parsing/number_argument.h"
 
 namespace ombrel::ufhost {
 

@@ -12,9 +12,9 @@
 
 #include "tools/ufhost/commands/map_command.h"
 #include "tools/ufhost/session/module_session.h"
-#include "tools/ufhost/values/date_text.h"
-#include "tools/ufhost/values/input_values.h"
-#include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/parsing/date_text.h"
+#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {
 

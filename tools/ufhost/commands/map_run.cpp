@@ -4,7 +4,7 @@
 
 #include "tools/ufhost/commands/map_column_mapper.h"
 #include "tools/ufhost/commands/map_jobs.h"
-#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/parsing/csv_reader.h"
 
 namespace ombrel::ufhost {
 

@@ -11,12 +11,12 @@
 
 #include "tools/ufhost/commands/map_plan.h"
 #include "tools/ufhost/commands/map_report.h"
-#include "tools/ufhost/io/block_writer.h"
+#include "tools/ufhost/encoding/block_writer.h"
 #include "tools/ufhost/io/input_file.h"
 #include "tools/ufhost/io/progress.h"
-#include "tools/ufhost/io/text_source.h"
-#include "tools/ufhost/values/input_values.h"
-#include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/encoding/text_source.h"
+#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {
 

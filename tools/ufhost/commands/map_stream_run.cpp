@@ -11,11 +11,11 @@
 #include "tools/ufhost/commands/map_run.h"
 #include "tools/ufhost/io/file_stamp.h"
 #include "tools/ufhost/io/output_file.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/io/shown_text.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/io/stop_request.h"
-#include "tools/ufhost/values/first_record.h"
-#include "tools/ufhost/values/input_texts.h"
+#include "tools/ufhost/parsing/first_record.h"
+#include "tools/ufhost/encoding/input_texts.h"
 
 namespace ombrel::ufhost {
 
