@@ -21,7 +21,7 @@
 #include "tools/ufhost/commands/map_run.h"
 #include "tools/ufhost/messages/run_error.h"
 #include "tools/ufhost/parsing/csv_reader.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 #include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {

@@ -104,7 +104,7 @@ public:
 
 private:
     MapOptions options_;
-    InputOptionsWiring inputs_;
+    ReadingOptionsWiring inputs_;
     std::string maxErrors_;
 };
 

@@ -14,7 +14,7 @@
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/messages/run_error.h"
-#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/encoding/decoded_inputs.h"
 #include "tools/ufhost/survey/year_tally.h"
 
 namespace ombrel::ufhost {
@@ -32,7 +32,7 @@ int RunMapDryRun(const MapPlan& plan, std::FILE* output, std::FILE* errors) {
     };
     // A file that --in-place would refuse before it opens it is refused
     // alike, and not opened: a pipe's bytes are not taken.
-    InputOptions reading = plan.inputs;
+    ReadingOptions reading = plan.inputs;
     if (plan.target.kind == MapTarget::Kind::kInPlace) {
         reading.files.clear();
         for (const std::string& name : plan.inputs.files) {
@@ -49,9 +49,9 @@ int RunMapDryRun(const MapPlan& plan, std::FILE* output, std::FILE* errors) {
     const auto inputs = OpenInputs(reading, refused);
     // As the run: its one output takes one encoding, where --in-place
     // writes each file back in its own.
-    InputTexts texts(inputs, plan.encoding == MapEncoding::kFirstInput, InputTexts::Refusals::kInTurn);
+    DecodedInputs texts(inputs, plan.encoding == MapEncoding::kFirstInput, DecodedInputs::Refusals::kInTurn);
     bool anyFailed = false;
-    const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
+    const InputsRead read = ReadEachInput(inputs, [&](const OpenedInput& file) {
         std::vector<SurveyColumn> columns;
         std::transform(plan.columns.begin(), plan.columns.end(), std::back_inserter(columns), [&](const MapColumn& c) {
             const MoveEffect effect{CutoffYear(c.number), today.year, today.month, today.day};

@@ -18,7 +18,7 @@
 #include "tools/ufhost/messages/run_error.h"
 #include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/io/stop_request.h"
-#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/encoding/decoded_inputs.h"
 
 namespace ombrel::ufhost {
 
@@ -100,10 +100,10 @@ namespace {
 // held the lock replaced it, so the new file is opened and locked in its
 // turn. Null where the file is left: `status` then says why, as a message
 // has told.
-std::unique_ptr<InputFile> OpenLocked(const std::string& path, const std::string& shown, const MapPlan& plan,
+std::unique_ptr<OpenedInput> OpenLocked(const std::string& path, const std::string& shown, const MapPlan& plan,
                                       std::FILE* errors, int& status, std::optional<FileStamp>& stamp) {
     for (;;) {
-        auto input = std::make_unique<InputFile>(path);
+        auto input = std::make_unique<OpenedInput>(path);
         const LockOutcome outcome = LockOpenFile(input->Descriptor(), plan.target.wait, [&] {
             if (!plan.quiet) Report(errors, shown + ": another run is converting it: waiting for it to finish");
         });
@@ -135,8 +135,8 @@ int RunMapInPlace(const MapPlan& plan, std::FILE* errors) {
     SetStopNote("no file converted");
     for (const std::string& name : plan.inputs.files) {
         const std::string path = RewrittenFile(name, plan.target);
-        std::vector<std::unique_ptr<InputFile>> opened;
-        std::optional<InputTexts> texts;
+        std::vector<std::unique_ptr<OpenedInput>> opened;
+        std::optional<DecodedInputs> texts;
         std::optional<FileStamp> stamp;
         try {
             CheckRewritable(name, path);
@@ -155,7 +155,7 @@ int RunMapInPlace(const MapPlan& plan, std::FILE* errors) {
             continue;
         }
         try {
-            const InputFile& input = *opened.front();
+            const OpenedInput& input = *opened.front();
             OutputFile file(path);
             if (stamp) file.ExpectUnchanged(*stamp);
             MapRun run(plan, converters, ShownName(name), input.Size(), file.Stream(), errors);

@@ -14,7 +14,7 @@
 #include "tools/ufhost/commands/map_column_mapper.h"
 #include "tools/ufhost/commands/map_run.h"
 #include "tools/ufhost/parsing/csv_reader.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 
 namespace ombrel::ufhost {
 

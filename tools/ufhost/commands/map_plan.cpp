@@ -38,7 +38,7 @@ MapPlan MakeMapPlan(const ModuleSession& session, const MapOptions& options, con
         throw RunError::Usage("map takes a function of (Date or String, Number); " + options.function + " is not one");
     }
     const double number = NumberArgument(options.number, options.numberAsGiven);
-    plan.delimiter = CheckInputOptions(options);
+    plan.delimiter = CheckReadingOptions(options);
     plan.inputs = options;
     plan.unit = options.column.Chosen() ? MapUnit::kRecords : MapUnit::kLines;
     // Each column's Number and formats, checked before anything is read.

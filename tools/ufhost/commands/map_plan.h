@@ -13,7 +13,7 @@
 #include "tools/ufhost/commands/map_command.h"
 #include "tools/ufhost/session/module_session.h"
 #include "tools/ufhost/parsing/date_text.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 #include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {
@@ -62,7 +62,7 @@ struct MapPlan {
     // How the inputs are read, as every reading command takes it: the
     // files, the columns chosen (found by number or by the header's names),
     // the header, the field limit, the jobs.
-    InputOptions inputs;
+    ReadingOptions inputs;
     char delimiter = ',';
     MapEncoding encoding = MapEncoding::kFirstInput;
     MapTarget target;

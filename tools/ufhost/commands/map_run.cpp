@@ -8,7 +8,7 @@
 
 namespace ombrel::ufhost {
 
-InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, bool checkedAhead) {
+InputRead MapOneInput(MapRun& run, const OpenedInput& file, TextSource& text, bool checkedAhead) {
     const MapPlan& plan = run.plan;
     bool pending = !checkedAhead;
     // A reader of our output waits for it while we wait for input: hand

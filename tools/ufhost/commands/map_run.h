@@ -12,10 +12,10 @@
 #include "tools/ufhost/commands/map_plan.h"
 #include "tools/ufhost/commands/map_report.h"
 #include "tools/ufhost/encoding/block_writer.h"
-#include "tools/ufhost/io/input_file.h"
+#include "tools/ufhost/io/opened_input.h"
 #include "tools/ufhost/io/progress.h"
 #include "tools/ufhost/encoding/text_source.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 #include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {
@@ -69,9 +69,9 @@ struct MapRun {
     MapJobs* jobs = nullptr;
 };
 
-// Reads `file`, as `text` (InputTexts') gives it, through the run.
+// Reads `file`, as `text` (DecodedInputs') gives it, through the run.
 // `checkedAhead`: its first record was checked before the run
 // (CheckFirstRecord), or there are no columns to check.
-InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, bool checkedAhead = true);
+InputRead MapOneInput(MapRun& run, const OpenedInput& file, TextSource& text, bool checkedAhead = true);
 
 }  // namespace ombrel::ufhost

@@ -15,14 +15,14 @@
 #include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/parsing/first_record.h"
-#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/encoding/decoded_inputs.h"
 
 namespace ombrel::ufhost {
 
 namespace {
 
 // The sum of the inputs' sizes, where each is known.
-std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
+std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<OpenedInput>>& inputs) {
     std::int64_t total = 0;
     for (const auto& input : inputs) {
         if (!input->Size()) return std::nullopt;
@@ -59,7 +59,7 @@ int RunMapStream(const MapPlan& plan, std::FILE* output, std::FILE* errors) {
         checkedAhead.push_back(!records || CanCheckAhead(inputs, i, plan.inputs));
         if (records && checkedAhead.back()) CheckFirstRecord(*inputs[i], plan.inputs, plan.delimiter);
     }
-    InputTexts texts(inputs, plan.encoding == MapEncoding::kFirstInput);
+    DecodedInputs texts(inputs, plan.encoding == MapEncoding::kFirstInput);
     const std::string shownOutput = file ? ShownName(plan.target.file) : "<stdout>";
     MapRun run(plan, converters, shownOutput, TotalSize(inputs), file ? file->Stream() : output, errors);
     const auto jobs = StartJobs(run);
@@ -72,7 +72,7 @@ int RunMapStream(const MapPlan& plan, std::FILE* output, std::FILE* errors) {
     InputsRead read;
     try {
         std::size_t next = 0;
-        read = ReadEachInput(inputs, [&](const InputFile& input) {
+        read = ReadEachInput(inputs, [&](const OpenedInput& input) {
             return MapOneInput(run, input, texts.Next(), checkedAhead[next++]);
         });
         run.writer.Flush();
