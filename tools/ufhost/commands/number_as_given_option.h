@@ -1,4 +1,4 @@
-// --number-as-given, for every command that takes a Number (map, scan,
+// --number-as-given, for every command that takes a Number (map, sql, scan,
 // call): a Number that reads as a year is taken as it is, not refused.
 // NumberArgument holds the rule; this is its one switch.
 #pragma once

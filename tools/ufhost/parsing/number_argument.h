@@ -1,5 +1,6 @@
-// The Number, as every command that takes one reads it: map's NUMBER and a
-// column's own @NUMBER, scan's --number, and the second argument of a call.
+// The Number, as every command that takes one reads it: map's and sql's
+// NUMBER and a column's own @NUMBER, scan's --number, and the second
+// argument of a call.
 // One rule for them all:
 // - the text is a Number as ParseNumberText reads it, or it is refused:
 //   "not a number: '5x'";
