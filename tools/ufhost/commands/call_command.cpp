@@ -5,9 +5,9 @@
 
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/module_run.h"
+#include "tools/ufhost/commands/number_as_given_option.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/calls/formula_call.h"
-#include "tools/ufhost/parsing/year_like_number.h"
 
 namespace ombrel::ufhost {
 
@@ -21,15 +21,15 @@ public:
                         "String in double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, "
                         "inf or nan")
             ->required();
+        AddNumberAsGivenOption(*app, numberAsGiven_);
     }
 
     int Run(const GlobalOptions& global) override {
         const DateFormats format = DateFormatOption(global);
         return RunWithModule(global, [&](const ModuleSession& session) {
-            const FormulaCall call = ParseFormulaCall(expression_, session, format);
-            // The host passes any Number, and so does call; but one that
-            // reads as a year is most likely a mistake, and is named.
-            if (const auto year = YearLikeNumber(call.number, call.numberText)) Report(stderr, "warning: " + *year);
+            // A Number that reads as a year is refused as map refuses it;
+            // told to, call passes it, as the host passes any Number.
+            const FormulaCall call = ParseFormulaCall(expression_, session, format, numberAsGiven_);
             Write(stdout, Evaluate(call, session, format) + "\n");
             return kExitSuccess;
         });
@@ -37,6 +37,7 @@ public:
 
 private:
     std::string expression_;
+    bool numberAsGiven_ = false;
 };
 
 }  // namespace

@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/number_as_given_option.h"
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/survey/value_survey.h"
 #include "tools/ufhost/encoding/decoded_inputs.h"
 #include "functions/rules/cutoff_year.h"
-#include "tools/ufhost/parsing/number_text.h"
+#include "tools/ufhost/parsing/number_argument.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/parsing/number_option.h"
@@ -43,13 +44,12 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
 }
 
 // What a Number does, worked out by the functions' own rule: --number's,
-// or a column's own (`what` names it); none without one.
-std::optional<MoveEffect> EffectOf(const std::string& text, const std::string& what, const ScanOptions& options) {
+// or a column's own (`where` names it, as map names it); none without one.
+std::optional<MoveEffect> EffectOf(const std::string& text, const std::string& where, const ScanOptions& options) {
     if (text.empty()) return std::nullopt;
-    const auto number = ParseNumberText(text);
-    if (!number) throw RunError::Usage(what + " takes a Number, not " + ShownValue(text));
+    const double number = NumberArgument(text, options.numberAsGiven, where);
     const Today today = TodayOption(options.today);
-    return MoveEffect{CutoffYear(*number), today.year, today.month, today.day};
+    return MoveEffect{CutoffYear(number), today.year, today.month, today.day};
 }
 
 }  // namespace
@@ -63,12 +63,15 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
     if (!options.today.empty() && options.number.empty() && !numbered) {
         throw RunError::Usage("--today goes with --number");
     }
-    const std::optional<MoveEffect> effect = EffectOf(options.number, "--number", options);
+    if (options.numberAsGiven && options.number.empty() && !numbered) {
+        throw RunError::Usage("--number-as-given goes with --number");
+    }
+    const std::optional<MoveEffect> effect = EffectOf(options.number, "", options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
     if (chosen.empty()) columns.push_back({commandFormat, YearTally(effect), options.nulls});
     std::transform(chosen.begin(), chosen.end(), std::back_inserter(columns), [&](const ColumnSpec& column) {
-        const auto own = column.numberText.empty() ? effect : EffectOf(column.numberText, column.Shown(), options);
+        const auto own = column.numberText.empty() ? effect : EffectOf(column.numberText, column.Shown() + ": ", options);
         return SurveyColumn{ColumnFormat(column, commandFormat), YearTally(own), options.nulls};
     });
     const auto inputs = OpenInputs(options);
@@ -132,6 +135,7 @@ public:
         app->add_option("--today", options_.today,
                         "With --number, the day after which a moved date is in the future (default: today)")
             ->type_name("YYYY-MM-DD");
+        AddNumberAsGivenOption(*app, options_.numberAsGiven);
         app->add_flag("--json", options_.json,
                       "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
                       "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");

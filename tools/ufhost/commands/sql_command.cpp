@@ -17,8 +17,8 @@
 #include "tools/ufhost/sql/sql_dialect.h"
 #include "tools/ufhost/sql/sql_name.h"
 #include "tools/ufhost/sql/sql_statement.h"
-#include "tools/ufhost/parsing/number_text.h"
-#include "tools/ufhost/parsing/year_like_number.h"
+#include "tools/ufhost/commands/number_as_given_option.h"
+#include "tools/ufhost/parsing/number_argument.h"
 
 namespace ombrel::ufhost {
 
@@ -39,17 +39,6 @@ ColumnKind ParseKind(const std::string& text) {
         std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& known) { return text == known.first; });
     if (found != std::end(kKinds)) return found->second;
     throw RunError::Usage("--type " + ShownValue(text) + " is none of text, date, timestamp, timestamptz");
-}
-
-// The Number as map takes it: refused when it is none, or when it reads as a
-// year, unless --number-as-given.
-double SqlNumber(const std::string& text, const std::string& what, bool asGiven) {
-    const auto number = ParseNumberText(text);
-    if (!number) throw RunError::Usage(what + "not a number: " + ShownValue(text));
-    if (const auto year = YearLikeNumber(*number, text); year && !asGiven) {
-        throw RunError::Usage(what + *year + "; --number-as-given takes it as it is");
-    }
-    return *number;
 }
 
 // "born@20": the column born with the Number 20. A name is what stands
@@ -106,9 +95,7 @@ public:
         app->add_flag("--select", select_,
                       "Print one query returning the rows with the values moved, instead of the script that counts "
                       "them and updates the table in one transaction");
-        app->add_flag("--number-as-given", numberAsGiven_,
-                      "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for "
-                      "50) and is refused");
+        AddNumberAsGivenOption(*app, numberAsGiven_);
     }
 
     int Run(const GlobalOptions& /*global*/) override {
@@ -127,7 +114,7 @@ public:
         }
         if (!kept_.empty() && !select_) throw RunError::Usage("--keep goes with --select");
         Table(*dialect, request);
-        const double number = SqlNumber(number_, "", numberAsGiven_);
+        const double number = NumberArgument(number_, numberAsGiven_);
         request.columns = Columns(*dialect, request.function, number);
         Write(stdout, select_ ? SqlMovedRows(request) : SqlMoveScript(request));
         return kExitSuccess;
@@ -177,8 +164,8 @@ private:
                 }
                 const double own = split.numberText.empty()
                                        ? number
-                                       : SqlNumber(split.numberText, "--column " + ShownValue(text) + ": ",
-                                                   numberAsGiven_);
+                                       : NumberArgument(split.numberText, numberAsGiven_,
+                                                        "--column " + ShownValue(text) + ": ");
                 column.movingCutoff = MovingCutoffYear(own);
                 ++moved;
             } else if (option == keep_ && kept < kept_.size()) {
