@@ -63,7 +63,7 @@ public:
         rewritten_ = false;
         // Dates whose --null texts, if any, are looked for once a value
         // reads as none: the one test of nearly every value.
-        if (datesNullsAfter_) [[likely]] return ConvertDate(value, blankIsEmpty, mayHoldNul);
+        if (datesNullsAfter_) return ConvertDate(value, blankIsEmpty, mayHoldNul);
         if (hasNulls_ && IsNull(value)) return NullValue();
         if (dates_) return ConvertDate(value, blankIsEmpty, mayHoldNul);
         return ConvertString(value, blankIsEmpty, mayHoldNul);
