@@ -1238,10 +1238,7 @@ public:
         app->add_option("--max-errors", maxErrors_,
                         "Report at most this many failures, then their total (default: 100; 0 reports all)")
             ->type_name("N");
-        inputs_.Add("Rewrite only these fields of each CSV record (RFC 4180): a list of field numbers from 1 and, "
-                    "with --header, names the header gives them; after =, date formats for them (F1|F2); a column may "
-                    "end in @NUMBER, its own Number; may be given several times",
-                    "Each input's first CSV record is a header and passes through untouched");
+        inputs_.Add(kMap);
     }
 
     int Run(const GlobalOptions& global) override {
@@ -1285,7 +1282,7 @@ std::unique_ptr<Command> AddMapCommand(CLI::App& app, GlobalOptions& global) {
                "that does not move is written as it came, a moved date changes only its year's digits, and a "
                "value that fails is written unchanged and reported on standard error (exit status 1)");
     command->footer(ExitStatusText());
-    AddGlobalOptions(*command, global, kModuleOption | kDateFormatOption | kQuietOption);
+    AddGlobalOptions(*command, global, kMap);
     return std::make_unique<MapCommand>(command);
 }
 
