@@ -19,8 +19,8 @@
 #include "tools/ufhost/commands/map_command.h"
 #include "tools/ufhost/commands/option_table.h"
 #include "tools/ufhost/commands/scan_command.h"
-#include "tools/ufhost/commands/scan_json_keys.h"
-#include "tools/ufhost/commands/scan_report.h"
+#include "tools/ufhost/survey/scan_json_keys.h"
+#include "tools/ufhost/survey/scan_report.h"
 
 namespace ombrel::ufhost {
 namespace {

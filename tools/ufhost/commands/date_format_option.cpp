@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tools/ufhost/commands/option_table.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/messages/run_error.h"
 
 namespace ombrel::ufhost {
 

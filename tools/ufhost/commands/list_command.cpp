@@ -5,7 +5,7 @@
 
 #include "tools/ufhost/commands/module_run.h"
 #include "tools/ufhost/commands/option_wiring.h"
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/messages/output.h"
 
 namespace ombrel::ufhost {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "tools/ufhost/commands/map_report.h"
-#include "tools/ufhost/commands/scan_json_keys.h"
-#include "tools/ufhost/values/csv_reader.h"
-#include "tools/ufhost/values/date_directives.h"
+#include "tools/ufhost/survey/scan_json_keys.h"
+#include "tools/ufhost/parsing/csv_reader.h"
+#include "tools/ufhost/parsing/date_directives.h"
 
 namespace ombrel::ufhost {
 
