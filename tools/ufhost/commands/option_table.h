@@ -4,10 +4,12 @@
 // says what the table says; the manual's OPTIONS and the README are checked
 // against it by a test.
 //
-// A new option is a member of OptionName, a row in option_table.cpp naming
-// the commands that take it, an AddOption call in each of those commands for
-// the variable it goes into, and an entry under OPTIONS in ufhost.1 that
-// holds one of the row's phrases.
+// A new option is a member of OptionName; a row in option_table.cpp with
+// the commands that take it and its phrases; an AddOption call in each of
+// those commands for the variable it goes into (a command that lacks one
+// refuses to start: CheckOptionsWired); and an entry under OPTIONS in
+// ufhost.1, its tag the flags and the value's name, its words holding the
+// row's phrases.
 #pragma once
 
 #include <cstdint>
