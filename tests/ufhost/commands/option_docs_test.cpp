@@ -240,10 +240,10 @@ TEST(OptionDocs, EachManualEntrySaysWhatTheHelpSays) {
         const std::vector<std::string> phrases = row.ManualPhrases();
         for (std::size_t i = 0; i < phrases.size(); ++i) {
             EXPECT_NE(entry->body.find(phrases[i]), std::string::npos)
-                << "the manual's entry for " << row.flags << " does not say \"" << phrases[i] << "\": " << entry->body;
+                << "the manual's entry for " << row.flags << " does not say \"" << phrases[i] << "\": " << entry->body.substr(0, 240);
             // A phrase of the help's own words; one that gives the default
-            // has it in the help's "(default: ...)".
-            if (row.phrases[i].find("{default}") != std::string::npos) continue;
+            // or the range may say it in the manual's words.
+            if (row.phrases[i].find('{') != std::string::npos) continue;
             bool inHelp = false;
             for (const OptionHelp& help : row.help) inHelp = inHelp || help.text.find(phrases[i]) != std::string::npos;
             EXPECT_TRUE(inHelp) << row.flags << "'s help does not say \"" << phrases[i] << "\"";

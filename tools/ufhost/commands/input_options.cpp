@@ -5,7 +5,6 @@
 #include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/io/process_cores.h"
 #include "tools/ufhost/messages/run_error.h"
-#include "tools/ufhost/parsing/number_option.h"
 
 namespace ombrel::ufhost {
 
@@ -27,12 +26,10 @@ void InputOptionsWiring::Take() const {
     if (Given(command_, OptionName::kColumn) > 0) options_.column = ColumnChoice::Parse(columns_);
     options_.delimiterGiven = Given(command_, OptionName::kDelimiter) > 0;
     if (Given(command_, OptionName::kFieldLimit) > 0) {
-        constexpr NumberRange kBytes{1, 2147483647, "a number of bytes"};
-        options_.fieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
+        options_.fieldLimit = static_cast<std::size_t>(NumberGiven(OptionName::kFieldLimit, fieldLimit_));
     }
     if (Given(command_, OptionName::kJobs) > 0) {
-        constexpr NumberRange kJobs{1, 1024, "a number of jobs"};
-        options_.jobs = static_cast<unsigned>(NumberOption("--jobs", jobs_, kJobs));
+        options_.jobs = static_cast<unsigned>(NumberGiven(OptionName::kJobs, jobs_));
     } else {
         // CSV records go into batches one by one, copied with their fields'
         // places, and that reading thread's work outweighs what the others

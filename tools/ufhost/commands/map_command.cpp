@@ -18,7 +18,6 @@
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/survey/value_survey.h"
 #include "functions/rules/cutoff_year.h"
-#include "tools/ufhost/parsing/number_option.h"
 #include "tools/ufhost/parsing/number_text.h"
 #include "tools/ufhost/encoding/block_writer.h"
 #include "tools/ufhost/io/file_lock.h"
@@ -1230,8 +1229,7 @@ public:
         }
         if (Given(App(), OptionName::kToday) > 0 && !options_.dryRun) throw RunError::Usage("--today goes with --dry-run");
         if (Given(App(), OptionName::kMaxErrors) > 0) {
-            constexpr NumberRange kFailures{0, 9223372036854775807, "a number of failures"};
-            options_.maxErrors = static_cast<std::int64_t>(NumberOption("--max-errors", maxErrors_, kFailures));
+            options_.maxErrors = static_cast<std::int64_t>(NumberGiven(OptionName::kMaxErrors, maxErrors_));
         }
         options_.quiet = global.quiet;
         const DateFormats format = DateFormatOption(global);

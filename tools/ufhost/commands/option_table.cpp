@@ -19,7 +19,7 @@ constexpr unsigned kReaders = kMap | kScan;
 std::vector<OptionDefinition> MakeTable() {
     using N = OptionName;
     std::vector<OptionDefinition> table;
-    const auto add = [&table](OptionDefinition row) { table.push_back(std::move(row)); };
+    const auto add = [&table](OptionDefinition row) -> OptionDefinition& { return table.emplace_back(std::move(row)); };
     const auto one = [](unsigned commands, std::string text) { return std::vector<OptionHelp>{{commands, std::move(text)}}; };
 
     add({N::kHelp, "-h,--help", "", kEveryCommand, one(kEveryCommand, "Print this help message and exit"), "",
@@ -86,8 +86,9 @@ std::vector<OptionDefinition> MakeTable() {
     add({N::kBy, "--by", "decade|year", kScan, one(kScan, "The histogram's bars: decade or year (default: {default})"),
          "decade", {"histogram", "{default} (the default)"}});
     add({N::kWidth, "--width", "N", kScan,
-         one(kScan, "The histogram's width in columns, from 20 to 1000 (default: {default})"),
-         "the terminal's, or 80 when the output is no terminal", {"from 20 to 1000"}});
+         one(kScan, "The histogram's width in columns, from {least} to {most} (default: {default})"),
+         "the terminal's, or 80 when the output is no terminal", {"from {least} to {most}"}})
+        .range = NumberRange{20, 1000, "a number of columns"};
     add({N::kNumber, "-n,--number", "NUMBER", kScan,
          one(kScan, "Show what this Number does besides: the values it moves, the earliest and latest year after the "
                     "move, and how many the move puts after today"),
@@ -103,7 +104,8 @@ std::vector<OptionDefinition> MakeTable() {
          "", {"a Number from 100 to 9999 as it is"}});
     add({N::kMaxErrors, "--max-errors", "N", kMap,
          one(kMap, "Report at most this many failures, then their total (default: {default}; 0 reports all)"),
-         std::to_string(FailureLog::kDefaultMostShown), {"default {default}; 0 reports all"}});
+         std::to_string(FailureLog::kDefaultMostShown), {"default {default}; 0 reports all"}})
+        .range = NumberRange{0, 9223372036854775807, "a number of failures"};
 
     // The inputs and how they are read: map and scan read them alike.
     add({N::kFiles, "files", "FILE", kReaders,
@@ -126,11 +128,14 @@ std::vector<OptionDefinition> MakeTable() {
          one(kReaders, "The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; a "
                        "longer one passes through unchanged, and fails (default: {default})"),
          std::to_string(CsvReader::kDefaultFieldLimit),
-         {"The most bytes of a line", "passes through unchanged, and fails", "default {default}"}});
+         {"The most bytes of a line", "passes through unchanged, and fails", "default {default}, from {least} to {most}"}})
+        .range = NumberRange{1, 2147483647, "a number of bytes"};
     add({N::kJobs, "-j,--jobs", "N", kReaders,
          one(kReaders, "Convert (map) or count (scan) the values on N threads, the output and messages the same as with "
                        "one (default: {default})"),
-         "the processors this process may use for lines, 1 for CSV records", {"the values on N threads"}});
+         "the processors this process may use for lines, 1 for CSV records",
+         {"the values on N threads, from {least} to {most}"}})
+        .range = NumberRange{1, 1024, "a number of jobs"};
     return table;
 }
 
@@ -164,16 +169,25 @@ std::vector<std::string> OptionDefinition::Flags() const {
     return each;
 }
 
+std::string OptionDefinition::Filled(std::string text) const {
+    text = Replaced(std::move(text), "{default}", defaultText);
+    if (range) {
+        text = Replaced(std::move(text), "{least}", std::to_string(range->least));
+        text = Replaced(std::move(text), "{most}", std::to_string(range->most));
+    }
+    return text;
+}
+
 std::string OptionDefinition::HelpFor(UfhostCommand command) const {
     for (const OptionHelp& each : help) {
-        if ((each.commands & command) != 0) return Replaced(each.text, "{default}", defaultText);
+        if ((each.commands & command) != 0) return Filled(each.text);
     }
     throw std::logic_error(flags + " has no help for " + std::string(CommandWord(command)));
 }
 
 std::vector<std::string> OptionDefinition::ManualPhrases() const {
     std::vector<std::string> each;
-    for (const std::string& phrase : phrases) each.push_back(Replaced(phrase, "{default}", defaultText));
+    for (const std::string& phrase : phrases) each.push_back(Filled(phrase));
     return each;
 }
 

@@ -13,9 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/ufhost/parsing/number_option.h"
 
 namespace ombrel::ufhost {
 
@@ -68,7 +71,7 @@ enum class OptionName : std::uint8_t {
 // different things of it (what -c means to map and to scan).
 struct OptionHelp {
     unsigned commands;  // UfhostCommand bits
-    std::string text;   // "{default}" stands for the option's default
+    std::string text;   // "{default}" stands for the option's default, "{least}" and "{most}" for its range's ends
 };
 
 struct OptionDefinition {
@@ -87,15 +90,18 @@ struct OptionDefinition {
     std::vector<std::string> phrases;
     bool required = false;  // an argument without a flag that must be given
     bool many = false;      // an argument without a flag that takes any number of values
+    std::optional<NumberRange> range = std::nullopt;  // for a number: the values it takes
 
     bool Positional() const { return flags.front() != '-'; }
     bool TakenBy(UfhostCommand command) const { return (commands & command) != 0; }
     // The flags one by one: {"-c", "--column"}.
     std::vector<std::string> Flags() const;
-    // The help that `command` shows, its default in its place.
+    // The help that `command` shows, its default and range in their places.
     std::string HelpFor(UfhostCommand command) const;
-    // The phrases, the default in its place.
+    // The phrases, the default and range in their places.
     std::vector<std::string> ManualPhrases() const;
+    // `text` with the default and the range in their places.
+    std::string Filled(std::string text) const;
 };
 
 // Every option, in the order that --help shows them.

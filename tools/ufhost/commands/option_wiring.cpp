@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tools/ufhost/parsing/number_option.h"
+
 namespace ombrel::ufhost {
 
 namespace {
@@ -68,6 +70,12 @@ void AddVersionOption(CLI::App& app, const std::string& version) {
 }
 
 std::size_t Given(const CLI::App& app, OptionName name) { return app.count(Found(Option(name))); }
+
+std::uint64_t NumberGiven(OptionName name, const std::string& text) {
+    const OptionDefinition& row = Option(name);
+    if (!row.range) throw std::logic_error(row.flags + " takes no number");
+    return NumberOption(row.Flags().back(), text, *row.range);
+}
 
 void CheckOptionsWired(const CLI::App& app, UfhostCommand command) {
     const std::string word(CommandWord(command));

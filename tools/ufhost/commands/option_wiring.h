@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ void AddVersionOption(CLI::App& app, const std::string& version);
 
 // How many times the parsed command line gave the option.
 std::size_t Given(const CLI::App& app, OptionName name);
+
+// The number that `text` gives for option `name`, within the row's range;
+// RunError::Usage, naming the option, for one that is none or outside it.
+std::uint64_t NumberGiven(OptionName name, const std::string& text);
 
 // Once a command's options are added: std::logic_error unless `app` holds
 // every option that the table gives `command`, and no other.

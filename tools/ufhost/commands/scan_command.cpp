@@ -17,7 +17,6 @@
 #include "tools/ufhost/parsing/number_text.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/shown_text.h"
-#include "tools/ufhost/parsing/number_option.h"
 #include "tools/ufhost/survey/scan_report.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/messages/run_error.h"
@@ -131,8 +130,7 @@ public:
         if (by_ != "decade" && by_ != "year") throw RunError::Usage("--by takes decade or year, not " + ShownValue(by_));
         options_.byYear = by_ == "year";
         if (Given(App(), OptionName::kWidth) > 0) {
-            constexpr NumberRange kColumns{20, 1000, "a number of columns"};
-            options_.width = static_cast<int>(NumberOption("--width", width_, kColumns));
+            options_.width = static_cast<int>(NumberGiven(OptionName::kWidth, width_));
         }
         // scan's arithmetic is the functions' own rules: it loads no module.
         return RunScan(options_, DateFormatOption(global), stdout, stderr);
