@@ -10,9 +10,10 @@ namespace ombrel::ufhost {
 DateFormats DateFormatOption(const GlobalOptions& global) {
     std::string why;
     // Each -f a format of the list, in the order given; none: the default.
-    auto format = DateFormats::Compile(global.dateFormats.empty() ? std::vector<std::string>{Option(OptionName::kDateFormat).defaultText}
-                                                                   : global.dateFormats,
-                                       why);
+    const std::vector<std::string> given =
+        global.dateFormats.empty() ? std::vector<std::string>{Option(OptionName::kDateFormat).defaultText}
+                                   : global.dateFormats;
+    auto format = DateFormats::Compile(given, why);
     if (!format) throw RunError::Usage(why);
     return std::move(*format);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -1222,10 +1223,11 @@ public:
                 throw RunError::Usage("--backup takes a suffix: an empty one would name each file itself");
             }
         }
-        for (const OptionName inPlaceOnly : {OptionName::kNoWait, OptionName::kFollowSymlinks, OptionName::kSplitLinks}) {
-            if (Given(App(), inPlaceOnly) > 0 && !options_.inPlace) {
-                throw RunError::Usage(Option(inPlaceOnly).Flags().back() + " goes with --in-place");
-            }
+        constexpr OptionName kInPlaceOnly[] = {OptionName::kNoWait, OptionName::kFollowSymlinks, OptionName::kSplitLinks};
+        const auto* const given = std::find_if(std::begin(kInPlaceOnly), std::end(kInPlaceOnly),
+                                               [this](OptionName name) { return Given(App(), name) > 0; });
+        if (given != std::end(kInPlaceOnly) && !options_.inPlace) {
+            throw RunError::Usage(Option(*given).Flags().back() + " goes with --in-place");
         }
         if (Given(App(), OptionName::kToday) > 0 && !options_.dryRun) throw RunError::Usage("--today goes with --dry-run");
         if (Given(App(), OptionName::kMaxErrors) > 0) {

@@ -1,6 +1,7 @@
 #include "tools/ufhost/commands/option_table.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -19,97 +20,101 @@ constexpr unsigned kReaders = kMap | kScan;
 std::vector<OptionDefinition> MakeTable() {
     using N = OptionName;
     std::vector<OptionDefinition> table;
-    const auto add = [&table](OptionDefinition row) -> OptionDefinition& { return table.emplace_back(std::move(row)); };
-    const auto one = [](unsigned commands, std::string text) { return std::vector<OptionHelp>{{commands, std::move(text)}}; };
+    const auto add = [&table](OptionDefinition row) -> OptionDefinition& {
+        return table.emplace_back(std::move(row));
+    };
+    // The same help for every command that takes the option.
+    const auto one = [](std::string text) { return std::vector<OptionHelp>{{kEveryCommand, std::move(text)}}; };
 
-    add({N::kHelp, "-h,--help", "", kEveryCommand, one(kEveryCommand, "Print this help message and exit"), "",
+    add({N::kHelp, "-h,--help", "", kEveryCommand, one("Print this help message and exit"), "",
          {"help message"}});
-    add({N::kVersion, "--version", "", kUfhost, one(kUfhost, "Display program version information and exit"), "",
+    add({N::kVersion, "--version", "", kUfhost, one("Display program version information and exit"), "",
          {"version information"}});
-    add({N::kModule, "-m,--module", "PATH", kUfhost | kCall | kMap, one(kUfhost | kCall | kMap,
-         "The module to load (default: {default})"), "the one beside this program",
-         {"The module to load", "by default {default}"}});
+    add({N::kModule, "-m,--module", "PATH", kUfhost | kCall | kMap, one("The module to load (default: {default})"),
+         "the one beside this program", {"The module to load", "by default {default}"}});
     add({N::kDateFormat, "-f,--date-format", "FORMAT", kUfhost | kCall | kMap | kScan,
-         one(kUfhost | kCall | kMap | kScan,
-             "How Dates are read and written (default: {default}), any other character literal: " + DateDirectivesHelp() +
-                 ". Names in any case; all but the year and the weekday written back as read. Given several times, "
-                 "a value is read by the first format that reads it, and written back in that one"),
+         one("How Dates are read and written (default: {default}), any other character literal: " +
+             DateDirectivesHelp() +
+             ". Names in any case; all but the year and the weekday written back as read. Given several times, "
+             "a value is read by the first format that reads it, and written back in that one"),
          "%Y-%m-%d", {"How Dates are read and written", "The default is {default}"}});
-    add({N::kQuiet, "-q,--quiet", "", kUfhost | kMap, one(kUfhost | kMap, "map shows no progress and no summary"), "",
+    add({N::kQuiet, "-q,--quiet", "", kUfhost | kMap, one("map shows no progress and no summary"), "",
          {"map shows no progress and no summary"}});
 
     add({N::kExpression, "expression", "NAME(ARGUMENT, NUMBER)", kCall,
-         one(kCall, "NAME(ARGUMENT, NUMBER): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a String in "
-                    "double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, inf or nan"),
+         one("NAME(ARGUMENT, NUMBER): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a String in "
+             "double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, inf or nan"),
          "", {}, true});
     add({N::kFunction, "function", "FUNCTION", kMap,
-         one(kMap, "DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000"), "", {}, true});
-    add({N::kNumberArgument, "number", "NUMBER", kMap, one(kMap, "The Number argument: 50 for the cutoff year 1950"),
+         one("DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000"), "", {}, true});
+    add({N::kNumberArgument, "number", "NUMBER", kMap, one("The Number argument: 50 for the cutoff year 1950"),
          "", {}, true});
 
     add({N::kOutput, "-o,--output", "FILE", kMap,
-         one(kMap, "Write to FILE, which is replaced only once every input is read and all is written, by a new file "
-                   "synced to the disk, with its mode and owner; FILE may be an input, and is then replaced only if it "
-                   "did not change while it was read"),
+         one("Write to FILE, which is replaced only once every input is read and all is written, by a new file "
+             "synced to the disk, with its mode and owner; FILE may be an input, and is then replaced only if it "
+             "did not change while it was read"),
          "", {"only once every input"}});
     add({N::kInPlace, "-i,--in-place", "", kMap,
-         one(kMap, "Rewrite each FILE in place, one by one, each with its own header: a new file beside it, synced to "
-                   "the disk, takes its place once it is read and written to its end, with its mode and owner, if it "
-                   "did not change while it was read; a run holds a lock on the file meanwhile, which a second run "
-                   "waits for (see --no-wait); a link is refused (see --follow-symlinks, --split-links)"),
+         one("Rewrite each FILE in place, one by one, each with its own header: a new file beside it, synced to "
+             "the disk, takes its place once it is read and written to its end, with its mode and owner, if it "
+             "did not change while it was read; a run holds a lock on the file meanwhile, which a second run "
+             "waits for (see --no-wait); a link is refused (see --follow-symlinks, --split-links)"),
          "", {"each FILE in place", "each with its own header"}});
     add({N::kNoWait, "--no-wait", "", kMap,
-         one(kMap, "With --in-place, leave a file that another run is converting as it was (exit status 1), instead of "
-                   "waiting for that run to finish with it"),
+         one("With --in-place, leave a file that another run is converting as it was (exit status 1), instead of "
+             "waiting for that run to finish with it"),
          "", {"With --in-place", "a file that another run is converting"}});
     add({N::kFollowSymlinks, "--follow-symlinks", "", kMap,
-         one(kMap, "With --in-place, rewrite the file that a symbolic link names, in its own folder, and keep the link; "
-                   "without this a link is refused"),
+         one("With --in-place, rewrite the file that a symbolic link names, in its own folder, and keep the link; "
+             "without this a link is refused"),
          "", {"With --in-place", "symbolic link"}});
     add({N::kSplitLinks, "--split-links", "", kMap,
-         one(kMap, "With --in-place, rewrite a file that has other names (hard links): the name given comes to name the "
-                   "converted file, the others keep the old bytes; without this such a file is refused"),
-         "", {"With --in-place", "a file that has other names (hard links)", "the name given comes to name the converted file"}});
+         one("With --in-place, rewrite a file that has other names (hard links): the name given comes to name the "
+             "converted file, the others keep the old bytes; without this such a file is refused"),
+         "",
+         {"With --in-place", "a file that has other names (hard links)",
+          "the name given comes to name the converted file"}});
     add({N::kBackup, "--backup", "SUFFIX", kMap,
-         one(kMap, "With --in-place, keep each FILE as it was under its name with SUFFIX added"), "",
+         one("With --in-place, keep each FILE as it was under its name with SUFFIX added"), "",
          {"With --in-place", "under its name with SUFFIX added"}});
     add({N::kDryRun, "--dry-run", "", kMap,
-         one(kMap, "Write nothing: tell for each input and column what the run would do (the values it moves, the years "
-                   "after the move, how many the move puts after today, the failures by why), and end with the run's "
-                   "exit status"),
+         one("Write nothing: tell for each input and column what the run would do (the values it moves, the years "
+             "after the move, how many the move puts after today, the failures by why), and end with the run's "
+             "exit status"),
          "", {"what the run would do"}});
 
     add({N::kStrings, "-s,--strings", "", kScan,
-         one(kScan, "The values are date-time strings as DTSTo2000 takes them, each year its first four characters "
-                    "(default: {default})"),
+         one("The values are date-time strings as DTSTo2000 takes them, each year its first four characters "
+             "(default: {default})"),
          "Dates, YYYY-MM-DD or in --date-format", {"date-time strings"}});
-    add({N::kBy, "--by", "decade|year", kScan, one(kScan, "The histogram's bars: decade or year (default: {default})"),
+    add({N::kBy, "--by", "decade|year", kScan, one("The histogram's bars: decade or year (default: {default})"),
          "decade", {"histogram", "{default} (the default)"}});
     add({N::kWidth, "--width", "N", kScan,
-         one(kScan, "The histogram's width in columns, from {least} to {most} (default: {default})"),
+         one("The histogram's width in columns, from {least} to {most} (default: {default})"),
          "the terminal's, or 80 when the output is no terminal", {"from {least} to {most}"}})
         .range = NumberRange{20, 1000, "a number of columns"};
     add({N::kNumber, "-n,--number", "NUMBER", kScan,
-         one(kScan, "Show what this Number does besides: the values it moves, the earliest and latest year after the "
-                    "move, and how many the move puts after today"),
+         one("Show what this Number does besides: the values it moves, the earliest and latest year after the "
+             "move, and how many the move puts after today"),
          "", {"what this Number does besides: the values it moves"}});
     add({N::kToday, "--today", "YYYY-MM-DD", kMap | kScan,
          {{kMap, "With --dry-run, the day after which a moved date is in the future (default: {default})"},
           {kScan, "With --number, the day after which a moved date is in the future (default: {default})"}},
          "today", {"the day after which"}});
-    add({N::kJson, "--json", "", kScan, one(kScan, ScanJsonHelp()), "", {"one JSON object"}});
+    add({N::kJson, "--json", "", kScan, one(ScanJsonHelp()), "", {"one JSON object"}});
     add({N::kNumberAsGiven, "--number-as-given", "", kMap,
-         one(kMap, "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for 50) "
-                   "and is refused"),
+         one("Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for 50) "
+             "and is refused"),
          "", {"a Number from 100 to 9999 as it is"}});
     add({N::kMaxErrors, "--max-errors", "N", kMap,
-         one(kMap, "Report at most this many failures, then their total (default: {default}; 0 reports all)"),
+         one("Report at most this many failures, then their total (default: {default}; 0 reports all)"),
          std::to_string(FailureLog::kDefaultMostShown), {"default {default}; 0 reports all"}})
         .range = NumberRange{0, 9223372036854775807, "a number of failures"};
 
     // The inputs and how they are read: map and scan read them alike.
     add({N::kFiles, "files", "FILE", kReaders,
-         one(kReaders, "The inputs, read in turn; - for standard input (default: {default})"), "standard input", {},
+         one("The inputs, read in turn; - for standard input (default: {default})"), "standard input", {},
          false, true});
     add({N::kColumn, "-c,--column", "COLUMNS", kReaders,
          {{kMap, "Rewrite only these fields of each CSV record (RFC 4180): a list of field numbers from 1 and, with "
@@ -119,20 +124,21 @@ std::vector<OptionDefinition> MakeTable() {
                   "header gives it; after =, its date format"}},
          "", {"list of field numbers"}});
     add({N::kDelimiter, "-d,--delimiter", "C", kReaders,
-         one(kReaders, "The CSV field delimiter (default: {default}); \\t for a tab"), ",", {"The CSV field delimiter"}});
+         one("The CSV field delimiter (default: {default}); \\t for a tab"), ",", {"The CSV field delimiter"}});
     add({N::kHeader, "-H,--header", "", kReaders,
          {{kMap, "Each input's first CSV record is a header and passes through untouched"},
           {kScan, "Each input's first CSV record is a header, which holds no value"}},
          "", {"Each input's first CSV record is a header"}});
     add({N::kFieldLimit, "--field-limit", "BYTES", kReaders,
-         one(kReaders, "The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; a "
-                       "longer one passes through unchanged, and fails (default: {default})"),
+         one("The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; a "
+             "longer one passes through unchanged, and fails (default: {default})"),
          std::to_string(CsvReader::kDefaultFieldLimit),
-         {"The most bytes of a line", "passes through unchanged, and fails", "default {default}, from {least} to {most}"}})
+         {"The most bytes of a line", "passes through unchanged, and fails",
+          "default {default}, from {least} to {most}"}})
         .range = NumberRange{1, 2147483647, "a number of bytes"};
     add({N::kJobs, "-j,--jobs", "N", kReaders,
-         one(kReaders, "Convert (map) or count (scan) the values on N threads, the output and messages the same as with "
-                       "one (default: {default})"),
+         one("Convert (map) or count (scan) the values on N threads, the output and messages the same as with "
+             "one (default: {default})"),
          "the processors this process may use for lines, 1 for CSV records",
          {"the values on N threads, from {least} to {most}"}})
         .range = NumberRange{1, 1024, "a number of jobs"};
@@ -179,15 +185,17 @@ std::string OptionDefinition::Filled(std::string text) const {
 }
 
 std::string OptionDefinition::HelpFor(UfhostCommand command) const {
-    for (const OptionHelp& each : help) {
-        if ((each.commands & command) != 0) return Filled(each.text);
-    }
-    throw std::logic_error(flags + " has no help for " + std::string(CommandWord(command)));
+    const auto each = std::find_if(help.begin(), help.end(), [command](const OptionHelp& h) {
+        return (h.commands & command) != 0;
+    });
+    if (each == help.end()) throw std::logic_error(flags + " has no help for " + std::string(CommandWord(command)));
+    return Filled(each->text);
 }
 
 std::vector<std::string> OptionDefinition::ManualPhrases() const {
     std::vector<std::string> each;
-    for (const std::string& phrase : phrases) each.push_back(Filled(phrase));
+    std::transform(phrases.begin(), phrases.end(), std::back_inserter(each),
+                   [this](const std::string& phrase) { return Filled(phrase); });
     return each;
 }
 
@@ -197,10 +205,11 @@ const std::vector<OptionDefinition>& OptionTable() {
 }
 
 const OptionDefinition& Option(OptionName name) {
-    for (const OptionDefinition& row : OptionTable()) {
-        if (row.name == name) return row;
-    }
-    throw std::logic_error("an option without a row in the option table");
+    const std::vector<OptionDefinition>& table = OptionTable();
+    const auto row =
+        std::find_if(table.begin(), table.end(), [name](const OptionDefinition& each) { return each.name == name; });
+    if (row == table.end()) throw std::logic_error("an option without a row in the option table");
+    return *row;
 }
 
 }  // namespace ombrel::ufhost

@@ -3,7 +3,9 @@
 // a test holds the manual's list and the README's against the rows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -40,42 +42,42 @@ enum class ScanKey : std::uint8_t {
 
 struct ScanJsonKey {
     ScanKey key;
-    std::string_view name;
     ScanKey parent;
+    std::string_view name;
     std::string_view gloss;  // what --json's help says it holds; empty: its name says it
 };
 
 // In the order written.
 inline constexpr ScanJsonKey kScanJsonKeys[] = {
-    {ScanKey::kColumn, "column", ScanKey::kNone, "with several columns, one object a line, each naming its column first"},
-    {ScanKey::kValues, "values", ScanKey::kNone, ""},
-    {ScanKey::kEmpty, "empty", ScanKey::kNone, ""},
-    {ScanKey::kFailed, "failed", ScanKey::kNone, ""},
-    {ScanKey::kOutside, "outside", ScanKey::kNone, ""},
-    {ScanKey::kYears, "years", ScanKey::kNone, "1900-1999 year to count"},
-    {ScanKey::kMoves, "moves", ScanKey::kNone, "100 counts, one for each Number"},
-    {ScanKey::kGaps, "gaps", ScanKey::kNone, "[first, last] pairs, widest first"},
-    {ScanKey::kFailures, "failures", ScanKey::kNone, "each kind's count and first places"},
-    {ScanKey::kNumber, "number", ScanKey::kNone, "with --number, what it does"},
-    {ScanKey::kFormats, "formats", ScanKey::kNone, "the formats guessed when most values are in no format given"},
-    {ScanKey::kAmbiguous, "ambiguous", ScanKey::kNone, "whether day first and month first read them alike"},
-    {ScanKey::kFailureCount, "count", ScanKey::kFailures, ""},
-    {ScanKey::kFailureFirst, "first", ScanKey::kFailures, ""},
-    {ScanKey::kCutoff, "cutoff", ScanKey::kNumber, ""},
-    {ScanKey::kNumberMoves, "moves", ScanKey::kNumber, ""},
-    {ScanKey::kYearsAfter, "years_after", ScanKey::kNumber, ""},
-    {ScanKey::kToday, "today", ScanKey::kNumber, ""},
-    {ScanKey::kAfterToday, "after_today", ScanKey::kNumber, ""},
-    {ScanKey::kAlreadyAfterToday, "already_after_today", ScanKey::kNumber, ""},
-    {ScanKey::kFormat, "format", ScanKey::kFormats, ""},
-    {ScanKey::kReads, "reads", ScanKey::kFormats, ""},
+    {ScanKey::kColumn, ScanKey::kNone, "column", 
+     "with several columns, one object a line, each naming its column first"},
+    {ScanKey::kValues, ScanKey::kNone, "values", ""},
+    {ScanKey::kEmpty, ScanKey::kNone, "empty", ""},
+    {ScanKey::kFailed, ScanKey::kNone, "failed", ""},
+    {ScanKey::kOutside, ScanKey::kNone, "outside", ""},
+    {ScanKey::kYears, ScanKey::kNone, "years", "1900-1999 year to count"},
+    {ScanKey::kMoves, ScanKey::kNone, "moves", "100 counts, one for each Number"},
+    {ScanKey::kGaps, ScanKey::kNone, "gaps", "[first, last] pairs, widest first"},
+    {ScanKey::kFailures, ScanKey::kNone, "failures", "each kind's count and first places"},
+    {ScanKey::kNumber, ScanKey::kNone, "number", "with --number, what it does"},
+    {ScanKey::kFormats, ScanKey::kNone, "formats", "the formats guessed when most values are in no format given"},
+    {ScanKey::kAmbiguous, ScanKey::kNone, "ambiguous", "whether day first and month first read them alike"},
+    {ScanKey::kFailureCount, ScanKey::kFailures, "count", ""},
+    {ScanKey::kFailureFirst, ScanKey::kFailures, "first", ""},
+    {ScanKey::kCutoff, ScanKey::kNumber, "cutoff", ""},
+    {ScanKey::kNumberMoves, ScanKey::kNumber, "moves", ""},
+    {ScanKey::kYearsAfter, ScanKey::kNumber, "years_after", ""},
+    {ScanKey::kToday, ScanKey::kNumber, "today", ""},
+    {ScanKey::kAfterToday, ScanKey::kNumber, "after_today", ""},
+    {ScanKey::kAlreadyAfterToday, ScanKey::kNumber, "already_after_today", ""},
+    {ScanKey::kFormat, ScanKey::kFormats, "format", ""},
+    {ScanKey::kReads, ScanKey::kFormats, "reads", ""},
 };
 
 constexpr std::string_view ScanKeyName(ScanKey key) {
-    for (const ScanJsonKey& row : kScanJsonKeys) {
-        if (row.key == key) return row.name;
-    }
-    return {};
+    const auto* const row = std::find_if(std::begin(kScanJsonKeys), std::end(kScanJsonKeys),
+                                         [key](const ScanJsonKey& each) { return each.key == key; });
+    return row == std::end(kScanJsonKeys) ? std::string_view() : row->name;
 }
 
 // --json's help: every top-level key, in the order written, with what it

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -296,7 +297,8 @@ private:
 
 std::vector<std::string_view> FailureKindKeys() {
     std::vector<std::string_view> keys;
-    for (const FailureKind& kind : kFailureKinds) keys.emplace_back(kind.key);
+    std::transform(std::begin(kFailureKinds), std::end(kFailureKinds), std::back_inserter(keys),
+                   [](const FailureKind& kind) { return std::string_view(kind.key); });
     return keys;
 }
 
