@@ -346,8 +346,8 @@ TEST(OptionDocs, TheReadmeNamesOnlyOptionsThatExist) {
 }
 
 TEST(OptionTable, TheDefaultsShownAreTheOnesTaken) {
-    EXPECT_EQ(Option(OptionName::kDelimiter).defaultText, InputOptions{}.delimiter);
-    EXPECT_EQ(Option(OptionName::kFieldLimit).defaultText, std::to_string(InputOptions{}.fieldLimit));
+    EXPECT_EQ(Option(OptionName::kDelimiter).defaultText, ReadingOptions{}.delimiter);
+    EXPECT_EQ(Option(OptionName::kFieldLimit).defaultText, std::to_string(ReadingOptions{}.fieldLimit));
     EXPECT_EQ(Option(OptionName::kMaxErrors).defaultText, std::to_string(MapOptions{}.maxErrors));
 }
 

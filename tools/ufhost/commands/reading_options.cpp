@@ -1,4 +1,4 @@
-#include "tools/ufhost/commands/input_options.h"
+#include "tools/ufhost/commands/reading_options.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 namespace ombrel::ufhost {
 
-void InputOptionsWiring::Add(UfhostCommand command) {
+void ReadingOptionsWiring::Add(UfhostCommand command) {
     AddOption(command_, command, OptionName::kFiles, options_.files);
     AddOption(command_, command, OptionName::kColumn, columns_);
     AddOption(command_, command, OptionName::kDelimiter, options_.delimiter);
@@ -17,7 +17,7 @@ void InputOptionsWiring::Add(UfhostCommand command) {
     AddOption(command_, command, OptionName::kJobs, jobs_);
 }
 
-void InputOptionsWiring::Take() const {
+void ReadingOptionsWiring::Take() const {
     // An unset variable in a script gives an empty name: that is no file,
     // and must not quietly read standard input instead.
     if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
@@ -38,7 +38,7 @@ void InputOptionsWiring::Take() const {
     }
 }
 
-char CheckInputOptions(const InputOptions& options) {
+char CheckReadingOptions(const ReadingOptions& options) {
     // A tab may be given as itself or as \t.
     const std::string delimiter = options.delimiter == "\\t" ? "\t" : options.delimiter;
     if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {
