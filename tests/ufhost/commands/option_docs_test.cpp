@@ -1,10 +1,11 @@
 // The option table against what is written of the options elsewhere: each
 // command's --help, the manual's OPTIONS, its COMMANDS and SYNOPSIS, and the
-// README; and scan --json's key list against the writer, --help, the manual
+// command lines of the README and the guide; and scan --json's key list against the writer, --help, the manual
 // and the README. Each expected text is made here from the tables, so that an
 // option or a key added to them fails here until the documents name it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -307,14 +308,13 @@ TEST(OptionDocs, TheSynopsisGivesEachCommandOnlyItsOwnOptions) {
     check();
 }
 
-// The README's backquoted spans that start with an option or with ufhost,
-// and its example command lines.
-std::vector<std::string> ReadmeCommandLines() {
-    const std::string text = FileText(OMBREL_README);
+// A document's command lines: its backquoted spans that start with an
+// option or with ufhost, and the lines of its examples that run ufhost.
+std::vector<std::string> CommandLines(const std::string& path) {
     std::vector<std::string> spans;
     std::string joined;
-    for (const std::string& line : Lines(text)) {
-        if (line.rfind("    $ ", 0) == 0 && line.find("ufhost ") != std::string::npos) spans.push_back(line);
+    for (const std::string& line : Lines(FileText(path))) {
+        if (line.rfind("    ", 0) == 0 && line.find("ufhost ") != std::string::npos) spans.push_back(line);
         joined += line + " ";
     }
     for (std::size_t open = joined.find('`'); open != std::string::npos;) {
@@ -327,22 +327,45 @@ std::vector<std::string> ReadmeCommandLines() {
     return spans;
 }
 
-TEST(OptionDocs, TheReadmeNamesOnlyOptionsThatExist) {
-    const std::regex flag(R"((^|\s)(--?[A-Za-z][A-Za-z-]*))");
+// Each option of a command line is one of the table's, and one that the
+// command it follows takes (or ufhost itself, whose options go anywhere).
+// Returns how many options the lines name.
+std::size_t CheckCommandLines(const std::string& document, const std::vector<std::string>& lines) {
     std::size_t named = 0;
-    for (const std::string& span : ReadmeCommandLines()) {
-        for (auto match = std::sregex_iterator(span.begin(), span.end(), flag); match != std::sregex_iterator();
-             ++match) {
-            const std::string given = (*match)[2];
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        UfhostCommand owner = kUfhost;
+        bool inUfhost = line.rfind("-", 0) == 0;  // a bare option: any command's
+        bool anyCommand = inUfhost;
+        for (std::string word; words >> word;) {
+            const std::string tail = "ufhost";
+            if (!inUfhost) {
+                inUfhost =
+                    word.size() >= tail.size() && word.compare(word.size() - tail.size(), tail.size(), tail) == 0;
+                continue;
+            }
+            for (const UfhostCommand command : kCommands) {
+                const bool first = owner == kUfhost && !anyCommand && command != kUfhost;
+                if (first && word == CommandWord(command)) owner = command;
+            }
+            if (word.size() < 2 || word[0] != '-' || !std::isalpha(static_cast<unsigned char>(word.back()))) continue;
+            if (word[1] != '-' && !std::isalpha(static_cast<unsigned char>(word[1]))) continue;
             bool known = false;
             for (const OptionDefinition& row : OptionTable()) {
-                for (const std::string& each : row.Flags()) known = known || each == given;
+                const bool taken = anyCommand || row.TakenBy(owner) || row.TakenBy(kUfhost);
+                for (const std::string& each : row.Flags()) known = known || (each == word && taken);
             }
-            EXPECT_TRUE(known) << "the README names " << given << " (in `" << span << "`), which is no option";
+            EXPECT_TRUE(known) << document << " gives " << word << " in \"" << line << "\", which is no option"
+                               << (anyCommand ? "" : " of " + std::string(CommandWord(owner)));
             ++named;
         }
     }
-    EXPECT_GT(named, 0U) << "the README names no option at all: is this the README?";
+    return named;
+}
+
+TEST(OptionDocs, TheReadmeAndTheGuideGiveOnlyOptionsThatTheirCommandsTake) {
+    EXPECT_GT(CheckCommandLines("the README", CommandLines(OMBREL_README)), 0U) << "the README names no option";
+    EXPECT_GT(CheckCommandLines("the guide", CommandLines(OMBREL_GUIDE)), 0U) << "the guide names no option";
 }
 
 TEST(OptionTable, TheDefaultsShownAreTheOnesTaken) {
