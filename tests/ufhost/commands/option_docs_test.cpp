@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -131,6 +130,41 @@ std::vector<Entry> Entries(const std::vector<std::string>& section) {
     }
     for (Entry& entry : entries) entry.body = Folded(entry.body);
     return entries;
+}
+
+// Every text between `open` and the `close` after it, in turn.
+std::vector<std::string> Enclosed(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(open); at != std::string::npos;) {
+        const std::size_t end = text.find(close, at + open.size());
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(at + open.size(), end - at - open.size()));
+        at = text.find(open, end + close.size());
+    }
+    return found;
+}
+
+// A key's name: lower-case letters and underscores.
+bool KeyLike(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+}
+
+// The options that a line gives: "-c" or "--column" at its start or after a
+// blank, "[" or "|".
+std::vector<std::string> FlagsIn(const std::string& text) {
+    const auto letter = [&text](std::size_t at) {
+        return at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])) != 0;
+    };
+    std::vector<std::string> flags;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool after = at == 0 || std::string(" \t[|").find(text[at - 1]) != std::string::npos;
+        const bool starts = text[at] == '-' && after;
+        if (!starts || !(letter(at + 1) || (text[at + 1] == '-' && letter(at + 2)))) continue;
+        const std::size_t end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-", at + 1);
+        flags.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at += flags.back().size();
+    }
+    return flags;
 }
 
 // "-c, --column COLUMNS", "--by decade|year", "--json": an entry's tag as
@@ -275,7 +309,6 @@ TEST(OptionDocs, EachCommandsEntryNamesItsArguments) {
 TEST(OptionDocs, TheSynopsisGivesEachCommandOnlyItsOwnOptions) {
     // Each form of the synopsis, up to ".br": the options before the
     // command are ufhost's, those after it the command's.
-    const std::regex flag(R"((^|[\s\[|])(--?[A-Za-z][A-Za-z-]*))");
     std::vector<std::string> form;
     const auto check = [&] {
         UfhostCommand owner = kUfhost;
@@ -283,10 +316,7 @@ TEST(OptionDocs, TheSynopsisGivesEachCommandOnlyItsOwnOptions) {
             for (const UfhostCommand command : kCommands) {
                 if (command != kUfhost && line == ".B " + std::string(CommandWord(command))) owner = command;
             }
-            const std::string plain = Plain(line);
-            for (auto match = std::sregex_iterator(plain.begin(), plain.end(), flag); match != std::sregex_iterator();
-                 ++match) {
-                const std::string given = (*match)[2];
+            for (const std::string& given : FlagsIn(Plain(line))) {
                 bool known = false;
                 for (const OptionDefinition& row : OptionTable()) {
                     for (const std::string& each : row.Flags()) known = known || (each == given && row.TakenBy(owner));
@@ -423,9 +453,9 @@ TEST(ScanJsonKeys, TheWriterWritesEveryKeyOfTheListAndNoOther) {
     std::remove(input.c_str());
     // Every "name": but the years' own ("1950":).
     std::set<std::string> written;
-    const std::regex key(R"re("([^"]+)":)re");
-    for (auto match = std::sregex_iterator(json.begin(), json.end(), key); match != std::sregex_iterator(); ++match) {
-        const std::string name = (*match)[1];
+    for (std::size_t at = json.find("\":"); at != std::string::npos; at = json.find("\":", at + 2)) {
+        const std::size_t start = json.rfind('"', at - 1);
+        const std::string name = json.substr(start + 1, at - start - 1);
         if (name.find_first_not_of("0123456789") != std::string::npos) written.insert(name);
     }
     EXPECT_EQ(written, KeyNames(false)) << json;
@@ -438,8 +468,15 @@ TEST(ScanJsonKeys, HelpNamesEachTopLevelKey) {
     for (const std::string& each : Lines(help)) line = each.find("  --json ") == 0 ? each : line;
     ASSERT_FALSE(line.empty()) << help;
     for (const std::string& name : KeyNames(true)) {
-        EXPECT_TRUE(std::regex_search(line, std::regex("(: |, |and )" + name + "( |,|$)")))
-            << "--json's help: " << name;
+        bool named = false;
+        for (const char* before : {": ", ", ", "and "}) {
+            for (const char* after : {" ", ",", ""}) {
+                const std::string said = before + name + after;
+                const std::size_t at = line.find(said);
+                named = named || (at != std::string::npos && (*after != '\0' || at + said.size() == line.size()));
+            }
+        }
+        EXPECT_TRUE(named) << "--json's help: " << name;
     }
 }
 
@@ -454,10 +491,8 @@ TEST(ScanJsonKeys, TheManualNamesEveryKeyAndNoOther) {
     }
     ASSERT_FALSE(paragraph.empty()) << "no paragraph on --json in the manual's COMMANDS";
     std::set<std::string> named;
-    const std::regex key(R"re(\\fB"([a-z_]+)"\\fR)re");
-    for (auto match = std::sregex_iterator(paragraph.begin(), paragraph.end(), key); match != std::sregex_iterator();
-         ++match) {
-        named.insert((*match)[1]);
+    for (const std::string& key : Enclosed(paragraph, "\\fB\"", "\"\\fR")) {
+        if (KeyLike(key)) named.insert(key);
     }
     EXPECT_EQ(named, KeyNames(false));
 }
@@ -470,9 +505,8 @@ TEST(ScanJsonKeys, TheReadmeNamesEachTopLevelKey) {
     ASSERT_NE(at, std::string::npos) << "the README says no more of --json";
     const std::string list = text.substr(at + lead.size(), text.find(')', at + lead.size()) - at - lead.size());
     std::set<std::string> named;
-    const std::regex key("`([a-z_]+)`");
-    for (auto match = std::sregex_iterator(list.begin(), list.end(), key); match != std::sregex_iterator(); ++match) {
-        named.insert((*match)[1]);
+    for (const std::string& key : Enclosed(list, "`", "`")) {
+        if (KeyLike(key)) named.insert(key);
     }
     EXPECT_EQ(named, KeyNames(true)) << list;
 }
