@@ -25,7 +25,7 @@
 namespace ombrel::ufhost {
 namespace {
 
-constexpr UfhostCommand kCommands[] = {kUfhost, kList, kCall, kMap, kScan};
+constexpr UfhostCommand kCommands[] = {kUfhost, kList, kCall, kMap, kScan, kSql};
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -175,12 +175,21 @@ std::string Tag(const OptionDefinition& row) {
     return row.valueName.empty() ? tag : tag + " " + row.valueName;
 }
 
-// An entry's tag may go on past the value's name with the value's parts in
-// brackets: "-c, --column COLUMNS[=FORMAT[|FORMAT...]]".
-bool TagIs(const std::string& tag, const OptionDefinition& row) {
-    const std::string expected = Tag(row);
-    return tag == expected || (!row.valueName.empty() && tag.rfind(expected + "[", 0) == 0);
+// `text` without its parts in brackets, nested or not.
+std::string Unbracketed(const std::string& text) {
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        depth += c == '[' ? 1 : 0;
+        if (depth == 0) out += c;
+        depth -= c == ']' && depth > 0 ? 1 : 0;
+    }
+    return out;
 }
+
+// An entry's tag may give the value's parts in brackets around its name:
+// "-c, --column COLUMNS[=FORMAT[|FORMAT...]]", "-t, --table [SCHEMA.]TABLE".
+bool TagIs(const std::string& tag, const OptionDefinition& row) { return Unbracketed(tag) == Tag(row); }
 
 std::string Commands(unsigned commands) {
     std::string words;
@@ -218,6 +227,7 @@ TEST(OptionDocs, EachHelpShowsItsCommandsOptionsAsTheTableSaysThem) {
         const std::string help = UfhostOutput(command == kUfhost ? "--help" : word + " --help");
         // "  -c,--column COLUMNS ...   help", under "Positionals:" or "Options:".
         std::map<std::string, std::string> shown;
+        std::string last;
         bool in = false;
         for (const std::string& line : Lines(help)) {
             if (line == "Positionals:" || line == "Options:") {
@@ -225,8 +235,16 @@ TEST(OptionDocs, EachHelpShowsItsCommandsOptionsAsTheTableSaysThem) {
             } else if (line.empty() || line[0] != ' ') {
                 in = false;
             } else if (in) {
-                const std::string rest = line.substr(line.find_first_not_of(' '));
-                shown[rest.substr(0, rest.find(' '))] = rest;
+                const std::size_t indent = line.find_first_not_of(' ');
+                const std::string rest = line.substr(indent);
+                // A help whose option is too long to leave it room goes on
+                // the next line, under the others' helps.
+                if (indent > 2 && !last.empty()) {
+                    shown[last] += " " + rest;
+                    continue;
+                }
+                last = rest.substr(0, rest.find(' '));
+                shown[last] = rest;
             }
         }
         std::set<std::string> expected;
@@ -238,7 +256,7 @@ TEST(OptionDocs, EachHelpShowsItsCommandsOptionsAsTheTableSaysThem) {
             const std::string text = row.HelpFor(command);
             EXPECT_EQ(line.substr(line.size() - std::min(line.size(), text.size())), text) << word << " " << row.flags;
             if (!row.Positional() && !row.valueName.empty()) {
-                EXPECT_EQ(line.rfind(row.flags + " " + row.valueName + " ", 0), 0U) << word << ": " << line;
+                EXPECT_EQ(line.rfind(row.flags + " " + row.ValueNameFor(command) + " ", 0), 0U) << word << ": " << line;
             }
         }
         for (const auto& [flags, line] : shown) {

@@ -14,7 +14,7 @@ namespace ombrel::ufhost {
 
 namespace {
 
-constexpr unsigned kEveryCommand = kUfhost | kList | kCall | kMap | kScan;
+constexpr unsigned kEveryCommand = kUfhost | kList | kCall | kMap | kScan | kSql;
 constexpr unsigned kReaders = kMap | kScan;
 
 std::vector<OptionDefinition> MakeTable() {
@@ -45,9 +45,11 @@ std::vector<OptionDefinition> MakeTable() {
          one("NAME(ARGUMENT, NUMBER): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a String in "
              "double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, inf or nan"),
          "", {}, true});
-    add({N::kFunction, "function", "FUNCTION", kMap,
-         one("DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000"), "", {}, true});
-    add({N::kNumberArgument, "number", "NUMBER", kMap, one("The Number argument: 50 for the cutoff year 1950"),
+    add({N::kFunction, "function", "FUNCTION", kMap | kSql,
+         {{kMap, "DateTo2000 (values are dates, YYYY-MM-DD or in --date-format) or DTSTo2000"},
+          {kSql, "DateTo2000 or DTSTo2000"}},
+         "", {}, true});
+    add({N::kNumberArgument, "number", "NUMBER", kMap | kSql, one("The Number argument: 50 for the cutoff year 1950"),
          "", {}, true});
 
     add({N::kOutput, "-o,--output", "FILE", kMap,
@@ -103,7 +105,7 @@ std::vector<OptionDefinition> MakeTable() {
           {kScan, "With --number, the day after which a moved date is in the future (default: {default})"}},
          "today", {"the day after which"}});
     add({N::kJson, "--json", "", kScan, one(ScanJsonHelp()), "", {"one JSON object"}});
-    add({N::kNumberAsGiven, "--number-as-given", "", kMap,
+    add({N::kNumberAsGiven, "--number-as-given", "", kMap | kSql,
          one("Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for 50) "
              "and is refused"),
          "", {"a Number from 100 to 9999 as it is"}});
@@ -116,13 +118,17 @@ std::vector<OptionDefinition> MakeTable() {
     add({N::kFiles, "files", "FILE", kReaders,
          one("The inputs, read in turn; - for standard input (default: {default})"), "standard input", {},
          false, true});
-    add({N::kColumn, "-c,--column", "COLUMNS", kReaders,
+    add({N::kColumn, "-c,--column", "COLUMNS", kReaders | kSql,
          {{kMap, "Rewrite only these fields of each CSV record (RFC 4180): a list of field numbers from 1 and, with "
                  "--header, names the header gives them; after =, date formats for them (F1|F2); a column may end in "
                  "@NUMBER, its own Number; may be given several times"},
           {kScan, "Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the name the "
-                  "header gives it; after =, its date format"}},
-         "", {"list of field numbers"}});
+                  "header gives it; after =, its date format"},
+          {kSql,
+           "A column whose values move; @NUMBER after it, its own Number (a name holding \"@\" ends in one more "
+           "\"@\", with or without a Number); may be given several times",
+           "COLUMN[@NUMBER]", true}},
+         "", {"list of field numbers", "its own Number"}});
     add({N::kDelimiter, "-d,--delimiter", "C", kReaders,
          one("The CSV field delimiter (default: {default}); \\t for a tab"), ",", {"The CSV field delimiter"}});
     add({N::kHeader, "-H,--header", "", kReaders,
@@ -142,6 +148,30 @@ std::vector<OptionDefinition> MakeTable() {
          "the processors this process may use for lines, 1 for CSV records",
          {"the values on N threads, from {least} to {most}"}})
         .range = NumberRange{1, 1024, "a number of jobs"};
+
+    // sql's: the table in the database, and the SQL to print.
+    add({N::kDialect, "--dialect", "D", kSql,
+         one("The engine that runs the SQL: sqlite, postgresql, mysql (MySQL and MariaDB) or duckdb"), "",
+         {"engine that runs the SQL"}, true});
+    add({N::kTable, "-t,--table", "TABLE", kSql,
+         one("The table, quoted as the dialect quotes names; SCHEMA.TABLE names its schema too, split at the first "
+             "\".\" unless --schema is given"),
+         "", {"the first \".\" unless --schema is given"}, true});
+    add({N::kSchema, "--schema", "SCHEMA", kSql,
+         one("The table's schema (MySQL: its database); -t is then the table alone"), "", {"-t is then the table"}});
+    add({N::kKeep, "-k,--keep", "COLUMN", kSql,
+         one("With --select, a column that the query returns as it is, in its place among the -c columns; may be "
+             "given several times"),
+         "", {"a column that the query returns as it is, in its place among the -c columns"}});
+    add({N::kType, "--type", "KIND", kSql,
+         one("What the columns hold: text, date, timestamp or timestamptz; once for every column, or once for each "
+             "-c in turn (default: {default})"),
+         "date for DateTo2000, text for DTSTo2000 and in SQLite",
+         {"text, date, timestamp or timestamptz", "once for each -c in turn"}});
+    add({N::kSelect, "--select", "", kSql,
+         one("Print one query returning the rows with the values moved, instead of the script that counts them and "
+             "updates the table in one transaction"),
+         "", {"the rows with the values moved"}});
     return table;
 }
 
@@ -161,6 +191,7 @@ std::string_view CommandWord(UfhostCommand command) {
     case kCall: return "call";
     case kMap: return "map";
     case kScan: return "scan";
+    case kSql: return "sql";
     }
     return "";
 }
@@ -190,6 +221,19 @@ std::string OptionDefinition::HelpFor(UfhostCommand command) const {
     });
     if (each == help.end()) throw std::logic_error(flags + " has no help for " + std::string(CommandWord(command)));
     return Filled(each->text);
+}
+
+std::string OptionDefinition::ValueNameFor(UfhostCommand command) const {
+    const auto each = std::find_if(help.begin(), help.end(), [command](const OptionHelp& h) {
+        return (h.commands & command) != 0 && !h.valueName.empty();
+    });
+    return each == help.end() ? valueName : each->valueName;
+}
+
+bool OptionDefinition::RequiredBy(UfhostCommand command) const {
+    return required || std::any_of(help.begin(), help.end(), [command](const OptionHelp& h) {
+               return (h.commands & command) != 0 && h.required;
+           });
 }
 
 std::vector<std::string> OptionDefinition::ManualPhrases() const {

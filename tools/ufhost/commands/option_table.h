@@ -30,6 +30,7 @@ enum UfhostCommand : unsigned {
     kCall = 1U << 2,
     kMap = 1U << 3,
     kScan = 1U << 4,
+    kSql = 1U << 5,
 };
 
 // The name of a command, as the command line gives it: "ufhost" for ufhost.
@@ -65,13 +66,22 @@ enum class OptionName : std::uint8_t {
     kHeader,
     kFieldLimit,
     kJobs,
+    kDialect,
+    kTable,
+    kSchema,
+    kKeep,
+    kType,
+    kSelect,
 };
 
 // An option's help for some of the commands that take it, where they say
-// different things of it (what -c means to map and to scan).
+// different things of it (what -c means to map and to scan, and to sql,
+// where its value is named otherwise and must be given).
 struct OptionHelp {
     unsigned commands;  // UfhostCommand bits
     std::string text;   // "{default}" stands for the option's default, "{least}" and "{most}" for its range's ends
+    std::string valueName{};  // empty: the row's
+    bool required = false;    // these commands refuse to run without it
 };
 
 struct OptionDefinition {
@@ -88,7 +98,7 @@ struct OptionDefinition {
     // Words of the help that the manual's entry for the option holds too,
     // so that the two say the same of it; "{default}" as in the help.
     std::vector<std::string> phrases;
-    bool required = false;  // an argument without a flag that must be given
+    bool required = false;  // to be given to every command that takes it
     bool many = false;      // an argument without a flag that takes any number of values
     std::optional<NumberRange> range = std::nullopt;  // for a number: the values it takes
 
@@ -98,13 +108,17 @@ struct OptionDefinition {
     std::vector<std::string> Flags() const;
     // The help that `command` shows, its default and range in their places.
     std::string HelpFor(UfhostCommand command) const;
+    // The value's name that `command` shows, and whether it must be given.
+    std::string ValueNameFor(UfhostCommand command) const;
+    bool RequiredBy(UfhostCommand command) const;
     // The phrases, the default and range in their places.
     std::vector<std::string> ManualPhrases() const;
     // `text` with the default and the range in their places.
     std::string Filled(std::string text) const;
 };
 
-// Every option, in the order that --help shows them.
+// Every option. --help shows a command's in the order that the command adds
+// them.
 const std::vector<OptionDefinition>& OptionTable();
 
 const OptionDefinition& Option(OptionName name);

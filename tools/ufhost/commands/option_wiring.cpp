@@ -19,13 +19,11 @@ const OptionDefinition& RowFor(UfhostCommand command, OptionName name, bool flag
     return row;
 }
 
-// The value's name, and for an argument without a flag whether it must be given.
-CLI::Option* Finished(CLI::Option* option, const OptionDefinition& row) {
-    if (row.Positional()) {
-        if (row.required) option->required();
-    } else {
-        option->type_name(row.valueName);
-    }
+// The value's name, and whether the option must be given, as `command`
+// takes it. An argument without a flag shows its own name.
+CLI::Option* Finished(CLI::Option* option, const OptionDefinition& row, UfhostCommand command) {
+    if (row.RequiredBy(command)) option->required();
+    if (!row.Positional()) option->type_name(row.ValueNameFor(command));
     return option;
 }
 
@@ -42,12 +40,12 @@ CLI::Option* AddOption(CLI::App& app, UfhostCommand command, OptionName name, bo
 CLI::Option* AddOption(CLI::App& app, UfhostCommand command, OptionName name, std::string& into) {
     const OptionDefinition& row = RowFor(command, name, false);
     if (row.many) throw std::logic_error(row.flags + " takes several values, wired for one");
-    return Finished(app.add_option(row.flags, into, row.HelpFor(command)), row);
+    return Finished(app.add_option(row.flags, into, row.HelpFor(command)), row, command);
 }
 
 CLI::Option* AddOption(CLI::App& app, UfhostCommand command, OptionName name, std::vector<std::string>& into) {
     const OptionDefinition& row = RowFor(command, name, false);
-    CLI::Option* const option = Finished(app.add_option(row.flags, into, row.HelpFor(command)), row);
+    CLI::Option* const option = Finished(app.add_option(row.flags, into, row.HelpFor(command)), row, command);
     // Each -c or -f one value: "-f %d/%m/%Y FILE" leaves FILE an input.
     if (!row.Positional()) option->allow_extra_args(false);
     return option;
@@ -56,7 +54,7 @@ CLI::Option* AddOption(CLI::App& app, UfhostCommand command, OptionName name, st
 CLI::Option* AddOption(CLI::App& app, UfhostCommand command, OptionName name,
                        const std::function<void(const std::string&)>& into) {
     const OptionDefinition& row = RowFor(command, name, false);
-    return Finished(app.add_option_function<std::string>(row.flags, into, row.HelpFor(command)), row);
+    return Finished(app.add_option_function<std::string>(row.flags, into, row.HelpFor(command)), row, command);
 }
 
 void AddHelpOption(CLI::App& app, UfhostCommand command) {
