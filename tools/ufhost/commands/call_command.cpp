@@ -8,7 +8,6 @@
 #include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/calls/formula_call.h"
-#include "tools/ufhost/parsing/year_like_number.h"
 
 namespace ombrel::ufhost {
 
@@ -16,15 +15,17 @@ namespace {
 
 class CallCommand final : public Command {
 public:
-    explicit CallCommand(CLI::App* app) : Command(app) { AddOption(*app, kCall, OptionName::kExpression, expression_); }
+    explicit CallCommand(CLI::App* app) : Command(app) {
+        AddOption(*app, kCall, OptionName::kExpression, expression_);
+        AddOption(*app, kCall, OptionName::kNumberAsGiven, numberAsGiven_);
+    }
 
     int Run(const GlobalOptions& global) override {
         const DateFormats format = DateFormatOption(global);
         return RunWithModule(global, [&](const ModuleSession& session) {
-            const FormulaCall call = ParseFormulaCall(expression_, session, format);
-            // The host passes any Number, and so does call; but one that
-            // reads as a year is most likely a mistake, and is named.
-            if (const auto year = YearLikeNumber(call.number, call.numberText)) Report(stderr, "warning: " + *year);
+            // A Number that reads as a year is refused as map refuses it;
+            // told to, call passes it, as the host passes any Number.
+            const FormulaCall call = ParseFormulaCall(expression_, session, format, numberAsGiven_);
             Write(stdout, Evaluate(call, session, format) + "\n");
             return kExitSuccess;
         });
@@ -32,6 +33,7 @@ public:
 
 private:
     std::string expression_;
+    bool numberAsGiven_ = false;
 };
 
 }  // namespace

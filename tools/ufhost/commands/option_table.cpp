@@ -105,7 +105,7 @@ std::vector<OptionDefinition> MakeTable() {
           {kScan, "With --number, the day after which a moved date is in the future (default: {default})"}},
          "today", {"the day after which"}});
     add({N::kJson, "--json", "", kScan, one(ScanJsonHelp()), "", {"one JSON object"}});
-    add({N::kNumberAsGiven, "--number-as-given", "", kMap | kSql,
+    add({N::kNumberAsGiven, "--number-as-given", "", kMap | kScan | kCall | kSql,
          one("Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for 50) "
              "and is refused"),
          "", {"a Number from 100 to 9999 as it is"}});

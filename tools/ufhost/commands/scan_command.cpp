@@ -14,7 +14,7 @@
 #include "tools/ufhost/survey/value_survey.h"
 #include "tools/ufhost/encoding/decoded_inputs.h"
 #include "functions/rules/cutoff_year.h"
-#include "tools/ufhost/parsing/number_text.h"
+#include "tools/ufhost/parsing/number_argument.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/shown_text.h"
 #include "tools/ufhost/survey/scan_report.h"
@@ -46,10 +46,9 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
 // own rule; none without --number.
 std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
     if (options.number.empty()) return std::nullopt;
-    const auto number = ParseNumberText(options.number);
-    if (!number) throw RunError::Usage("--number takes a Number, not " + ShownValue(options.number));
+    const double number = NumberArgument(options.number, options.numberAsGiven);
     const Today today = TodayOption(options.today);
-    return MoveEffect{CutoffYear(*number), today.year, today.month, today.day};
+    return MoveEffect{CutoffYear(number), today.year, today.month, today.day};
 }
 
 }  // namespace
@@ -63,6 +62,9 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
                               " takes no Number of its own (--number gives one for the report)");
     }
     if (!options.today.empty() && options.number.empty()) throw RunError::Usage("--today goes with --number");
+    if (options.numberAsGiven && options.number.empty()) {
+        throw RunError::Usage("--number-as-given goes with --number");
+    }
     const std::optional<MoveEffect> effect = EffectOf(options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
@@ -121,6 +123,7 @@ public:
         AddOption(*app, kScan, OptionName::kWidth, width_);
         AddOption(*app, kScan, OptionName::kNumber, options_.number);
         AddOption(*app, kScan, OptionName::kToday, options_.today);
+        AddOption(*app, kScan, OptionName::kNumberAsGiven, options_.numberAsGiven);
         AddOption(*app, kScan, OptionName::kJson, options_.json);
         inputs_.Add(kScan);
     }

@@ -18,8 +18,7 @@
 #include "tools/ufhost/sql/sql_dialect.h"
 #include "tools/ufhost/sql/sql_name.h"
 #include "tools/ufhost/sql/sql_statement.h"
-#include "tools/ufhost/parsing/number_text.h"
-#include "tools/ufhost/parsing/year_like_number.h"
+#include "tools/ufhost/parsing/number_argument.h"
 
 namespace ombrel::ufhost {
 
@@ -40,17 +39,6 @@ ColumnKind ParseKind(const std::string& text) {
         std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& known) { return text == known.first; });
     if (found != std::end(kKinds)) return found->second;
     throw RunError::Usage("--type " + ShownValue(text) + " is none of text, date, timestamp, timestamptz");
-}
-
-// The Number as map takes it: refused when it is none, or when it reads as a
-// year, unless --number-as-given.
-double SqlNumber(const std::string& text, const std::string& what, bool asGiven) {
-    const auto number = ParseNumberText(text);
-    if (!number) throw RunError::Usage(what + "not a number: " + ShownValue(text));
-    if (const auto year = YearLikeNumber(*number, text); year && !asGiven) {
-        throw RunError::Usage(what + *year + "; --number-as-given takes it as it is");
-    }
-    return *number;
 }
 
 // "born@20": the column born with the Number 20. A name is what stands
@@ -102,7 +90,7 @@ public:
         }
         if (!kept_.empty() && !select_) throw RunError::Usage("--keep goes with --select");
         Table(*dialect, request);
-        const double number = SqlNumber(number_, "", numberAsGiven_);
+        const double number = NumberArgument(number_, numberAsGiven_);
         request.columns = Columns(*dialect, request.function, number);
         Write(stdout, select_ ? SqlMovedRows(request) : SqlMoveScript(request));
         return kExitSuccess;
@@ -152,8 +140,8 @@ private:
                 }
                 const double own = split.numberText.empty()
                                        ? number
-                                       : SqlNumber(split.numberText, "--column " + ShownValue(text) + ": ",
-                                                   numberAsGiven_);
+                                       : NumberArgument(split.numberText, numberAsGiven_,
+                                                        "--column " + ShownValue(text) + ": ");
                 column.movingCutoff = MovingCutoffYear(own);
                 ++moved;
             } else if (option == keep_ && kept < kept_.size()) {
