@@ -5,7 +5,7 @@
 
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/module_run.h"
-#include "tools/ufhost/commands/number_as_given_option.h"
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/calls/formula_call.h"
 
@@ -16,12 +16,8 @@ namespace {
 class CallCommand final : public Command {
 public:
     explicit CallCommand(CLI::App* app) : Command(app) {
-        app->add_option("expression", expression_,
-                        "NAME(ARGUMENT, NUMBER): a Date as YYYY-MM-DD (or in --date-format) or Date(y, m, d), a "
-                        "String in double quotes with \\\" \\\\ \\t escapes; a Number such as 50, 49.99, 1e10, 0x10, "
-                        "inf or nan")
-            ->required();
-        AddNumberAsGivenOption(*app, numberAsGiven_);
+        AddOption(*app, kCall, OptionName::kExpression, expression_);
+        AddOption(*app, kCall, OptionName::kNumberAsGiven, numberAsGiven_);
     }
 
     int Run(const GlobalOptions& global) override {
@@ -44,8 +40,11 @@ private:
 
 std::unique_ptr<Command> AddCallCommand(CLI::App& app, GlobalOptions& global) {
     CLI::App* const command = app.add_subcommand("call", "Call one function: ufhost call 'DateTo2000(1950-06-15, 50)'");
-    AddGlobalOptions(*command, global, kModuleOption | kDateFormatOption);
-    return std::make_unique<CallCommand>(command);
+    AddHelpOption(*command, kCall);
+    AddGlobalOptions(*command, global, kCall);
+    auto call = std::make_unique<CallCommand>(command);
+    CheckOptionsWired(*command, kCall);
+    return call;
 }
 
 }  // namespace ombrel::ufhost

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "tools/ufhost/commands/date_format_option.h"
-#include "tools/ufhost/commands/number_as_given_option.h"
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/survey/value_survey.h"
 #include "tools/ufhost/encoding/decoded_inputs.h"
@@ -17,7 +17,6 @@
 #include "tools/ufhost/parsing/number_argument.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/shown_text.h"
-#include "tools/ufhost/parsing/number_option.h"
 #include "tools/ufhost/survey/scan_report.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/messages/run_error.h"
@@ -120,39 +119,22 @@ public:
     explicit ScanCommand(CLI::App* app)
         : Command(app),
           inputs_(*app, options_) {
-        app->add_flag("-s,--strings", options_.strings,
-                      "The values are date-time strings as DTSTo2000 takes them, each year its first four characters "
-                      "(default: Dates, YYYY-MM-DD or in --date-format)");
-        app->add_option("--by", by_, "The histogram's bars: decade or year (default: decade)")->type_name("decade|year");
-        app->add_option("--width", width_,
-                        "The histogram's width in columns, from 20 to 1000 (default: the terminal's, or 80 when the "
-                        "output is no terminal)")
-            ->type_name("N");
-        app->add_option("-n,--number", options_.number,
-                        "Show what this Number does besides: the values it moves, the earliest and latest year after "
-                        "the move, and how many the move puts after today")
-            ->type_name("NUMBER");
-        app->add_option("--today", options_.today,
-                        "With --number, the day after which a moved date is in the future (default: today)")
-            ->type_name("YYYY-MM-DD");
-        AddNumberAsGivenOption(*app, options_.numberAsGiven);
-        app->add_flag("--json", options_.json,
-                      "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
-                      "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
-        inputs_.Add("Read these fields of each CSV record (RFC 4180), as map takes them, with a report for "
-                    "each: a list of field numbers from 1 and, with --header, names the header gives them; after =, "
-                    "date formats for them (F1|F2); a column may end in @ and a Number of its own, whose effect "
-                    "its report shows",
-                    "Each input's first CSV record is a header, which holds no value");
+        AddOption(*app, kScan, OptionName::kStrings, options_.strings);
+        AddOption(*app, kScan, OptionName::kBy, by_);
+        AddOption(*app, kScan, OptionName::kWidth, width_);
+        AddOption(*app, kScan, OptionName::kNumber, options_.number);
+        AddOption(*app, kScan, OptionName::kToday, options_.today);
+        AddOption(*app, kScan, OptionName::kNumberAsGiven, options_.numberAsGiven);
+        AddOption(*app, kScan, OptionName::kJson, options_.json);
+        inputs_.Add(kScan);
     }
 
     int Run(const GlobalOptions& global) override {
         inputs_.Take();
         if (by_ != "decade" && by_ != "year") throw RunError::Usage("--by takes decade or year, not " + ShownValue(by_));
         options_.byYear = by_ == "year";
-        if (App().count("--width") > 0) {
-            constexpr NumberRange kColumns{20, 1000, "a number of columns"};
-            options_.width = static_cast<int>(NumberOption("--width", width_, kColumns));
+        if (Given(App(), OptionName::kWidth) > 0) {
+            options_.width = static_cast<int>(NumberGiven(OptionName::kWidth, width_));
         }
         // scan's arithmetic is the functions' own rules: it loads no module.
         return RunScan(options_, DateFormatOption(global), stdout, stderr);
@@ -161,7 +143,7 @@ public:
 private:
     ScanOptions options_;
     ReadingOptionsWiring inputs_;
-    std::string by_ = "decade";
+    std::string by_ = Option(OptionName::kBy).defaultText;
     std::string width_;
 };
 
@@ -176,8 +158,11 @@ std::unique_ptr<Command> AddScanCommand(CLI::App& app, GlobalOptions& global) {
                                 "--strings each value's year is its leading one, as DTSTo2000 reads it. Shares are of "
                                 "the values that have a year.\n\n") +
                     "Failed values do not fail a scan: it ends with 0 when every input was read. " + ExitStatusText());
-    AddGlobalOptions(*command, global, kDateFormatOption);
-    return std::make_unique<ScanCommand>(command);
+    AddHelpOption(*command, kScan);
+    AddGlobalOptions(*command, global, kScan);
+    auto scan = std::make_unique<ScanCommand>(command);
+    CheckOptionsWired(*command, kScan);
+    return scan;
 }
 
 }  // namespace ombrel::ufhost

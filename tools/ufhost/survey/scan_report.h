@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/ufhost/survey/year_tally.h"
 
@@ -30,6 +32,10 @@ std::string NullMarkerText(const YearTally& tally);
 // For DTSTo2000's Strings of which not one starts with a year: that
 // DTSTo2000 moves none of them, and what reads them; else empty.
 std::string NoYearFirstText(const YearTally& tally);
+
+// The keys of "failures" in the JSON, one for each kind of failure, in the
+// order written.
+std::vector<std::string_view> FailureKindKeys();
 
 // {"values":…,"empty":…,"failed":…,"outside":…,"years":{"1948":…},
 // "moves":[100 counts],"gaps":[[first,last],…],"failures":{…},
