@@ -152,15 +152,15 @@ std::vector<OptionDefinition> MakeTable() {
     add({N::kNull, "--null", "TEXT", kReaders,
          one("A value that is exactly TEXT counts as empty and passes through as it was, such as \\N or NULL; may "
              "be given several times"),
-         "", {"a value that is exactly", "counts as", "May be given several times"}});
+         "", {"counts as empty", "passes through as it was"}});
     add({N::kEscape, "--escape", "C", kReaders,
-         one("In CSV records, C takes the next character as it is, a quote, a delimiter or a line's end among them "
-             "(\\\" is a quote), as MySQL writes with ESCAPED BY; every byte is kept"),
-         "", {"takes the character after it as it", "Every byte is kept"}});
+         one("In CSV records, C takes the character after it as it is, a quote, a delimiter or a line's end among "
+             "them (\\\" is a quote), as MySQL writes with ESCAPED BY; every byte is kept"),
+         "", {"takes the character after it as it is", "ESCAPED BY"}});
     add({N::kLenientQuotes, "--lenient-quotes", "", kReaders,
-         one("In a quoted CSV field, a quote that neither the delimiter, the line's end nor another quote follows is "
-             "part of the field; every byte is kept"),
-         "", {"inside a quoted field, a quote that is not followed by", "Every byte is kept"}});
+         one("Inside a quoted CSV field, a quote that is not followed by the delimiter, the line's end or another "
+             "quote is one of the field's bytes; every byte is kept"),
+         "", {"a quote that is not followed by the delimiter, the line's end or another quote is one of the field's bytes"}});
 
     // sql's: the table in the database, and the SQL to print.
     add({N::kDialect, "--dialect", "D", kSql,
