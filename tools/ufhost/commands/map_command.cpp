@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/map_record_blocks.h"
 #include "tools/ufhost/commands/module_run.h"
 #include "tools/ufhost/commands/scan_report.h"
 #include "tools/ufhost/commands/today_option.h"
@@ -367,9 +368,7 @@ struct alignas(64) MapBatch {
     void Clear() {
         text.clear();
         lines = 0;
-        records.clear();
-        items.clear();
-        quoteLines.clear();
+        segments.clear();
         out.clear();
         outLines.clear();
         longest = 0;
@@ -377,36 +376,18 @@ struct alignas(64) MapBatch {
         failures.clear();
         counts = {};
     }
-    std::size_t Units() const { return static_cast<std::size_t>(lines) + records.size(); }
+    std::size_t Units() const { return static_cast<std::size_t>(lines) + segments.size(); }
 
     // What is read: each line's or record's bytes, its ending with them,
     // one after another.
     std::string text;
     std::int64_t lines = 0;      // whole lines, each ending in a newline but the input's last
     std::int64_t firstLine = 0;  // the first line's number; the others follow it
-    enum class RecordKind : std::uint8_t { kValues, kOpenQuote, kEmpty };
-    // Small, as every byte of them crosses from one processor's cache to
-    // another's, which costs more than converting them when they are many.
-    struct RecordIn {
-        std::size_t length;
-        std::int64_t firstLine;
-        std::uint32_t items;  // its share of `items`, in order
-        std::uint8_t ending;
-        RecordKind kind;
-    };
-    // A chosen column's value, or why it has none; then the field with text
-    // after its closing quote, if any, as RecordValues takes them.
-    enum class ItemKind : std::uint8_t { kValue, kMissing, kUnread, kBroken };
-    struct Item {
-        std::size_t begin;  // the field's bytes in the record; for kMissing the record's fields, for kBroken the field
-        std::size_t end;
-        std::uint32_t index;
-        ItemKind kind;
-        bool quoted;
-    };
-    std::vector<RecordIn> records;
-    std::vector<Item> items;
-    std::vector<std::int64_t> quoteLines;  // each kOpenQuote record's, in order
+    // CSV records, as their bytes (map_record_blocks.h), and each chosen
+    // column's field number, from 1.
+    std::vector<RecordSegment> segments;
+    std::vector<std::size_t> fields;
+    char delimiter = ',';
 
     // What converting it gives, to write: each line's bytes, as the run's
     // writer would have taken them, and the failures, each after its line.
@@ -425,7 +406,7 @@ struct alignas(64) MapBatch {
         std::string words;  // empty when no more are shown
     };
     std::vector<FailureOut> failures;
-    MapCounts counts;  // units not among them: those are counted as read
+    MapCounts counts;  // units only of whole records taken at once: the others are counted as read
 };
 
 struct BatchSink {
@@ -481,19 +462,24 @@ public:
     }
     // The most bytes of lines to take at once into a batch.
     std::size_t BatchBytes() const { return batchBytes_; }
-    // A record, its values to come with AddItem, unless `kind` says it has none.
-    void AddRecord(const CsvRecord& record, MapBatch::RecordKind kind) {
+    // CSV records' bytes, as RecordSegment tells of them, read with the
+    // delimiter and `fields` of ReadColumnValues.
+    // `bytes` and `ending` are one record's text and ending, or `bytes`
+    // whole records at once.
+    void AddRecords(std::string_view bytes, std::string_view ending, std::int64_t firstLine,
+                    RecordSegment::Kind kind, const std::vector<std::size_t>& fields, char delimiter,
+                    std::int64_t quoteLine = 0) {
         MapBatch& batch = *current_;
-        batch.text.append(record.text);
-        batch.text.append(record.ending);
-        batch.records.push_back(
-            {record.text.size(), record.firstLine, 0, static_cast<std::uint8_t>(record.ending.size()), kind});
-        if (kind == MapBatch::RecordKind::kOpenQuote) batch.quoteLines.push_back(record.quoteLine);
-    }
-    void AddItem(MapBatch::ItemKind kind, std::size_t index, std::size_t begin, std::size_t end = 0,
-                 bool quoted = false) {
-        current_->items.push_back({begin, end, static_cast<std::uint32_t>(index), kind, quoted});
-        ++current_->records.back().items;
+        if (batch.segments.empty() || batch.fields != fields) {
+            // Named columns are found at an input's first record: a batch
+            // holds one input's records, as each input ends with a Drain.
+            batch.fields = fields;
+            batch.delimiter = delimiter;
+        }
+        batch.text.append(bytes);
+        batch.text.append(ending);
+        batch.segments.push_back({bytes.size() + ending.size(), firstLine, quoteLine, kind});
+        EndUnit();
     }
     // The line or record added is whole: the batch goes to the workers once full.
     void EndUnit() {
@@ -538,42 +524,7 @@ private:
             return;
         }
         RecordValues<BatchSink> values(sink, columns_);
-        CsvRecord record;
-        std::string unquoted;
-        std::size_t item = 0;
-        std::size_t quoteLine = 0;
-        for (const MapBatch::RecordIn& in : batch.records) {
-            record.text = text.substr(at, in.length);
-            record.ending = text.substr(at + in.length, in.ending);
-            record.firstLine = in.firstLine;
-            at += in.length + in.ending;
-            switch (in.kind) {
-            case MapBatch::RecordKind::kOpenQuote:
-                values.Failed(record, [&] { return UnterminatedQuoteWords(batch.quoteLines[quoteLine]); });
-                ++quoteLine;
-                break;
-            case MapBatch::RecordKind::kEmpty: values.Empty(record); break;
-            case MapBatch::RecordKind::kValues:
-                for (std::size_t i = 0; i < in.items; ++i) {
-                    const MapBatch::Item& value = batch.items[item++];
-                    switch (value.kind) {
-                    case MapBatch::ItemKind::kValue: {
-                        const CsvField field{value.begin, value.end, value.quoted};
-                        if (field.quoted) CsvValue(record.text, field, unquoted);
-                        values.Value(record, value.index, field,
-                                     field.quoted ? std::string_view(unquoted)
-                                                  : record.text.substr(field.begin, field.end - field.begin));
-                        break;
-                    }
-                    case MapBatch::ItemKind::kMissing: values.Missing(record, value.index, value.begin); break;
-                    case MapBatch::ItemKind::kUnread: values.Unread(record, value.index); break;
-                    case MapBatch::ItemKind::kBroken: values.Broken(record, value.begin); break;
-                    }
-                }
-                values.EndRecord(record);
-                break;
-            }
-        }
+        batch.counts.units = MapRecordSegments(text, batch.segments, batch.fields, batch.delimiter, values);
     }
 
     // On this thread, in order: the batch's lines and failures, as one job
@@ -601,6 +552,7 @@ private:
             }
             run_.writer.Lines(out.substr(at));
         }
+        run_.counts.units += batch.counts.units;
         run_.counts.moved += batch.counts.moved;
         run_.counts.unchanged += batch.counts.unchanged;
         run_.counts.empty += batch.counts.empty;
@@ -659,9 +611,24 @@ void MapLinesInBatches(MapRun& run, InputReading& input, const InputOptions& opt
     }
 }
 
-// CSV records, with several jobs, as ReadColumnValues hands them: into
-// batches, but for what ColumnMapper takes here, in its turn.
+// CSV records, with several jobs, as ReadColumnValues hands them: whole
+// records at once, and each record read here, into batches as their bytes,
+// which the workers split again; but for what ColumnMapper takes here, in
+// its turn, and the first record of an input, whose byte-order mark is no
+// part of its fields.
 struct ColumnBatcher {
+    ColumnBatcher(MapJobs& jobs, ColumnMapper& direct, const InputOptions& options, char delimiter)
+        : jobs(jobs), direct(direct), delimiter(delimiter) {
+        for (const ColumnSpec& column : options.column.columns) fields.push_back(column.number);
+    }
+
+    std::size_t WholeRecordBytes() const { return jobs.BatchBytes(); }
+    void Records(std::string_view records, std::int64_t firstLine, std::int64_t /*lines*/,
+                 const std::vector<std::size_t>& resolved) {
+        jobs.AddRecords(records, {}, firstLine, RecordSegment::Kind::kRecords, resolved, delimiter);
+    }
+    void Resolved(const std::vector<std::size_t>& resolved) { fields = resolved; }
+
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
         jobs.Drain();
         direct.NoSuchColumn(record, why);
@@ -672,19 +639,17 @@ struct ColumnBatcher {
     }
     void Record() {
         direct.Record();
-        alone = direct.pending;
-        if (alone) jobs.Drain();
+        decided = false;
     }
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
-        if (alone) return direct.Failed(record, words);
-        jobs.AddRecord(record, MapBatch::RecordKind::kOpenQuote);
-        jobs.EndUnit();
+        if (Alone(record)) return direct.Failed(record, words);
+        jobs.AddRecords(record.text, {}, record.firstLine, RecordSegment::Kind::kOpenQuote, fields, delimiter,
+                        record.quoteLine);
     }
     void Empty(const CsvRecord& record) {
-        if (alone) return direct.Empty(record);
-        jobs.AddRecord(record, MapBatch::RecordKind::kEmpty);
-        jobs.EndUnit();
+        if (Alone(record)) return direct.Empty(record);
+        Whole(record);
     }
     void Cut(const CsvRecord& record) {
         jobs.Drain();
@@ -698,43 +663,48 @@ struct ColumnBatcher {
     void TooLong(const CsvRecord& record, const Words& words) {
         direct.TooLong(record, words);
     }
-    void Missing(const CsvRecord& record, std::size_t index, std::size_t fields) {
-        if (alone) return direct.Missing(record, index, fields);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kMissing, index, fields);
+    // Each value of a record read here is read again by the worker that
+    // splits its bytes.
+    void Missing(const CsvRecord& record, std::size_t index, std::size_t count) {
+        if (Alone(record)) direct.Missing(record, index, count);
     }
     void Unread(const CsvRecord& record, std::size_t index) {
-        if (alone) return direct.Unread(record, index);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kUnread, index, 0);
+        if (Alone(record)) direct.Unread(record, index);
     }
     void Broken(const CsvRecord& record, std::size_t field) {
-        if (alone) return direct.Broken(record, field);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kBroken, 0, field);
+        if (Alone(record)) direct.Broken(record, field);
     }
     void Value(const CsvRecord& record, std::size_t index, const CsvField& field, std::string_view value) {
-        if (alone) return direct.Value(record, index, field, value);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kValue, index, field.begin, field.end, field.quoted);
+        if (Alone(record)) direct.Value(record, index, field, value);
     }
     void EndRecord(const CsvRecord& record) {
-        if (alone) return direct.EndRecord(record);
-        Open(record);
-        open = false;
-        jobs.EndUnit();
+        if (Alone(record)) return direct.EndRecord(record);
+        Whole(record);
     }
 
-    void Open(const CsvRecord& record) {
-        if (open) return;
-        jobs.AddRecord(record, MapBatch::RecordKind::kValues);
-        open = true;
+    // Whether the record since Record() is taken here: the first of an
+    // input not checked ahead, which may refuse the run, and one after a
+    // byte-order mark, which its bytes alone would not tell.
+    bool Alone(const CsvRecord& record) {
+        if (!decided) {
+            decided = true;
+            alone = direct.pending || record.fieldsBegin != 0;
+            if (alone) jobs.Drain();
+        }
+        return alone;
+    }
+
+    void Whole(const CsvRecord& record) {
+        jobs.AddRecords(record.text, record.ending, record.firstLine, RecordSegment::Kind::kRecord, fields,
+                        delimiter);
     }
 
     MapJobs& jobs;
     ColumnMapper& direct;
-    bool alone = false;  // the record is taken here
-    bool open = false;   // the batch's last record is still to end
+    char delimiter;
+    std::vector<std::size_t> fields;  // each chosen column's, from 1
+    bool decided = true;
+    bool alone = false;  // the record since Record() is taken here
 };
 
 // Runs `read()`, which fills the jobs' batches, and writes every batch out
@@ -770,7 +740,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
                 ColumnMapper mapper(run, input, options, pending);
                 if (run.jobs != nullptr) {
                     run.jobs->Begin(input);
-                    ColumnBatcher batcher{*run.jobs, mapper};
+                    ColumnBatcher batcher(*run.jobs, mapper, options, delimiter);
                     ReadInBatches(*run.jobs, [&] { ReadColumnValues(csv, options, batcher); });
                 } else {
                     ReadColumnValues(csv, options, mapper);

@@ -19,7 +19,8 @@ std::size_t Find(std::string_view text, std::size_t at, char c) {
 CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit)
     : lines_(lines), delimiter_(delimiter), limit_(fieldLimit) {}
 
-CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
+CsvReader::ScanEnd CsvReader::ScanFields(std::string_view text, Scan& scan, std::vector<CsvField>& fields,
+                                         char delimiter, std::int64_t& examined) {
     std::size_t at = scan.at;
     for (;;) {
         if (!scan.inQuotes) {
@@ -27,17 +28,17 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
             if (at < text.size() && text[at] == '"') {
                 scan.inQuotes = true;
                 ++at;
-                ++examined_;
+                ++examined;
             } else {
-                const std::size_t end = Find(text, at, delimiter_);
-                examined_ += static_cast<std::int64_t>(end - at);
+                const std::size_t end = Find(text, at, delimiter);
+                examined += static_cast<std::int64_t>(end - at);
                 fields.push_back({scan.fieldBegin, end, false});
                 if (end == text.size()) {
                     scan.at = end;
                     return ScanEnd::kComplete;
                 }
                 at = end + 1;
-                ++examined_;
+                ++examined;
                 continue;
             }
         }
@@ -46,15 +47,15 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
         // is the line's ending.
         for (;;) {
             const std::size_t quote = Find(text, at, '"');
-            examined_ += static_cast<std::int64_t>(quote - at);
+            examined += static_cast<std::int64_t>(quote - at);
             if (quote == text.size()) {
                 scan.at = quote;
                 return ScanEnd::kOpenQuote;
             }
-            ++examined_;
+            ++examined;
             if (quote + 1 < text.size() && text[quote + 1] == '"') {
                 at = quote + 2;
-                ++examined_;
+                ++examined;
                 continue;
             }
             at = quote + 1;
@@ -64,9 +65,9 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
         fields.push_back({scan.fieldBegin, at, true});
         scan.at = at;
         if (at == text.size()) return ScanEnd::kComplete;
-        if (text[at] != delimiter_) return ScanEnd::kStrayText;
+        if (text[at] != delimiter) return ScanEnd::kStrayText;
         ++at;  // the delimiter; a field follows it, perhaps an empty one
-        ++examined_;
+        ++examined;
     }
 }
 
@@ -275,6 +276,107 @@ bool CsvReader::Next(CsvRecord& record) {
     record.text = record_;
     record.ending = ending;
     if (end == ScanEnd::kStrayText) record.fault = CsvRecord::Fault::kStrayText;
+    return true;
+}
+
+bool CsvReader::TakeRecords(std::size_t most, std::string_view& records, std::int64_t& firstLine,
+                            std::int64_t& lines) {
+    if (first_ || passing_ || replayNext_ < replayLines_.size()) return false;
+    const std::string_view atHand = lines_.LinesAtHand(most);
+    if (atHand.empty()) return false;
+    const std::size_t end = RecordsEnd(atHand, delimiter_);
+    if (end == 0) return false;
+    records = atHand.substr(0, end);
+    lines = lines_.Take(end);
+    firstLine = linesRead_ + 1;
+    linesRead_ += lines;
+    examined_ += static_cast<std::int64_t>(end);
+    return true;
+}
+
+std::size_t CsvReader::RecordsEnd(std::string_view lines, char delimiter) {
+    const std::size_t size = lines.size();
+    std::size_t end = 0;        // of the last record found to end
+    std::size_t lineStart = 0;  // of the line `at` is on
+    std::size_t at = 0;         // outside quotes: at a field's start or inside an unquoted one
+    for (;;) {
+        const std::size_t quote = Find(lines, at, '"');
+        // Outside quotes, every newline before the quote ends a record.
+        std::size_t newline = quote;
+        while (newline > at && lines[newline - 1] != '\n') --newline;
+        if (newline > at) lineStart = end = newline;
+        if (quote == size) return end;
+        // A quote opens a field only at its start; inside an unquoted
+        // field it is one of its bytes.
+        if (quote != lineStart && lines[quote - 1] != delimiter) {
+            at = quote + 1;
+            continue;
+        }
+        // Inside quotes, over lines: up to the quote that no second quote
+        // follows, which closes the field.
+        std::size_t close = quote + 1;
+        for (;;) {
+            close = Find(lines, close, '"');
+            if (close == size) return end;  // open past the lines' end
+            if (close + 1 < size && lines[close + 1] == '"') {
+                close += 2;
+                continue;
+            }
+            break;
+        }
+        // The lines end in a newline, so a byte follows the closing quote.
+        const char after = lines[close + 1];
+        if (after == delimiter) {
+            at = close + 2;
+            continue;
+        }
+        std::size_t next = close + 1;
+        if (after == '\r' && close + 2 < size && lines[close + 2] == '\n') {
+            next = close + 2;
+        } else if (after != '\n') {
+            // Text after the closing quote: the record ends with the line.
+            next = Find(lines, close + 1, '\n');
+        }
+        at = lineStart = end = next + 1;
+    }
+}
+
+bool CsvReader::SplitWholeRecord(std::string_view records, std::size_t& at, std::int64_t& line, char delimiter,
+                                 CsvRecord& record) {
+    const std::size_t size = records.size();
+    if (at >= size) return false;
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kNone;
+    record.firstLine = line;
+    record.quoteLine = 0;
+    record.fieldsBegin = 0;
+    const std::size_t start = at;
+    const std::string_view rest = records.substr(start);
+    std::int64_t examined = 0;
+    Scan scan;
+    // Each line's text without its ending, as the line reader gives it: a
+    // CR before the newline, or a CR that ends the records, is the ending's.
+    std::size_t textEnd = 0;
+    std::size_t next = 0;
+    const auto lineAt = [&](std::size_t from) {
+        const std::size_t newline = Find(rest, from, '\n');
+        next = newline == rest.size() ? newline : newline + 1;
+        textEnd = newline > from && rest[newline - 1] == '\r' ? newline - 1 : newline;
+        ++line;
+    };
+    lineAt(0);
+    ScanEnd end = ScanFields(rest.substr(0, textEnd), scan, record.fields, delimiter, examined);
+    // A quoted field over lines: the scan goes on over the next one, the
+    // ending before it part of the field. The records are whole, so the
+    // field closes before their end; should it not, the record ends there.
+    while (end == ScanEnd::kOpenQuote && next < rest.size()) {
+        lineAt(next);
+        end = ScanFields(rest.substr(0, textEnd), scan, record.fields, delimiter, examined);
+    }
+    record.text = rest.substr(0, textEnd);
+    record.ending = rest.substr(textEnd, next - textEnd);
+    if (end == ScanEnd::kStrayText) record.fault = CsvRecord::Fault::kStrayText;
+    at = start + next;
     return true;
 }
 
