@@ -230,6 +230,9 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
         format.numeric_ = format.numeric_ && (literal || directive.numeric);
         format.rewritesMore_ = format.rewritesMore_ || (!literal && directive.rewritten);
     }
+    std::vector<FixedWidthDate::Piece> pieces;
+    for (const Step& step : format.steps_) pieces.push_back({step.field, step.literal});
+    format.fixedWidth_ = FixedWidthDate::Of(pieces);
     return format;
 }
 
@@ -544,7 +547,7 @@ bool DateFormat::Write(const Ymd& date, std::string& out) const {
 }
 
 DateFormats::DateFormats(DateFormat format)
-    : iso_(format.IsIso()), rewritesMore_(format.RewritesMore()) {
+    : iso_(format.IsIso()), rewritesMore_(format.RewritesMore()), fixedWidth_(format.FixedWidth()) {
     formats_.push_back(std::move(format));
 }
 
@@ -561,6 +564,7 @@ std::optional<DateFormats> DateFormats::Compile(const std::vector<std::string>& 
         formats.formats_.push_back(std::move(*format));
     }
     formats.iso_ = formats.formats_.size() == 1 && formats.formats_.front().IsIso();
+    formats.fixedWidth_ = formats.formats_.front().FixedWidth();
     return formats;
 }
 
