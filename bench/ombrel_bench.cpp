@@ -24,15 +24,15 @@
 #include "calendar/ymd.h"
 #include "calendar/ymd_from_day.h"
 #include "records/formula_arguments.h"
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/host_call.h"
-#include "tools/hostside/loaded_module.h"
-#include "tools/hostside/module_path.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/host_call.h"
+#include "tools/loader/loaded_module.h"
+#include "tools/loader/module_path.h"
 
 namespace ombrel::bench {
 namespace {
 
-using hostside::HostCall;
+using loader::HostCall;
 
 // Every day of 1900-2099 (73,049) in a fixed shuffled order: no pattern for
 // the branch predictor to learn.
@@ -58,8 +58,8 @@ const std::vector<Ymd>& YmdStream() {
     return dates;
 }
 
-const hostside::LoadedModule& Module() {
-    static const hostside::LoadedModule module(hostside::ModuleBesideThisProgram());
+const loader::LoadedModule& Module() {
+    static const loader::LoadedModule module(loader::ModuleBesideThisProgram());
     return module;
 }
 
@@ -113,7 +113,7 @@ std::int32_t OMBREL_HOST_CALL DateTo2000NeriSchneider(void* raw) {
     SetDateResult(block, result);
     return kCallSucceeded;
 }
-hostside::FormulaEntry volatile dateTo2000NeriSchneider = &DateTo2000NeriSchneider;
+loader::FormulaEntry volatile dateTo2000NeriSchneider = &DateTo2000NeriSchneider;
 
 // The yardsticks must give the library's dates, or the comparison means nothing.
 bool YardsticksAgree() {
@@ -168,7 +168,7 @@ void YardstickRoundTrip(benchmark::State& state) {
     });
 }
 
-void DateCalls(benchmark::State& state, hostside::FormulaEntry function) {
+void DateCalls(benchmark::State& state, loader::FormulaEntry function) {
     HostCall call(2);
     call.SetNumber(2, 5000.0);
     OverStream(state, DayStream(), [&](std::int32_t n) {
@@ -178,7 +178,7 @@ void DateCalls(benchmark::State& state, hostside::FormulaEntry function) {
     });
 }
 
-void DateTo2000Entry(benchmark::State& state) { DateCalls(state, Export<hostside::FormulaEntry>("DateTo2000")); }
+void DateTo2000Entry(benchmark::State& state) { DateCalls(state, Export<loader::FormulaEntry>("DateTo2000")); }
 void DateTo2000Yardstick(benchmark::State& state) { DateCalls(state, dateTo2000NeriSchneider); }
 
 // Date-time strings "yyyy/mm/dd 10:30:00" whose years are drawn at random
@@ -248,14 +248,14 @@ void StringCalls(benchmark::State& state, std::vector<std::string> texts, Call c
 template <int Placement>
 struct EmptyCall {
     static void Run(benchmark::State& state) {
-        const auto initialize = Export<hostside::LifecycleEntry>("UFInitialize");
+        const auto initialize = Export<loader::LifecycleEntry>("UFInitialize");
         StringCalls<Placement>(state, TwoCenturies(), [initialize](void*) { return initialize(); });
     }
 };
 
 template <int Placement>
 void DTSTo2000Calls(benchmark::State& state, const std::vector<std::string>& texts) {
-    const auto dtsTo2000 = Export<hostside::FormulaEntry>("DTSTo2000");
+    const auto dtsTo2000 = Export<loader::FormulaEntry>("DTSTo2000");
     StringCalls<Placement>(state, texts, [dtsTo2000](void* block) { return dtsTo2000(block); });
 }
 
@@ -277,8 +277,8 @@ std::string AtPlacement(const std::string& name, int placement) {
 // Starting and ending one job while `jobs` others are registered: both walk
 // the list, so the cost grows with it.
 void JobStartAndEnd(benchmark::State& state) {
-    const auto start = Export<hostside::JobEntry>("UFStartJob");
-    const auto end = Export<hostside::JobEntry>("UFEndJob");
+    const auto start = Export<loader::JobEntry>("UFStartJob");
+    const auto end = Export<loader::JobEntry>("UFEndJob");
     const auto jobs = static_cast<std::uint32_t>(state.range(0));
     // Registering n jobs walks the list n times, so the open jobs are kept
     // from one round to the next and only grown or shrunk to the count asked.

@@ -3,5 +3,5 @@
 if(NOT TARGET ombrel_test_support)
     add_library(ombrel_test_support INTERFACE)
     ombrel_include_root(ombrel_test_support INTERFACE tests)
-    target_link_libraries(ombrel_test_support INTERFACE ombrel_hostside)
+    target_link_libraries(ombrel_test_support INTERFACE ombrel_loader)
 endif()

@@ -11,7 +11,7 @@
 
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/parsing/csv_reader.h"
 #include "tools/ufhost/io/line_reader.h"
 
 namespace {

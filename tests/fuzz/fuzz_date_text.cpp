@@ -16,7 +16,7 @@
 
 #include "calendar/ymd.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "tests/fuzz/fuzz_check.h"
-#include "tools/ufhost/values/number_text.h"
+#include "tools/ufhost/parsing/number_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/hostside/loaded_module.h"
+#include "tools/loader/loaded_module.h"
 
 namespace ombrel::test_support {
 
@@ -20,7 +20,7 @@ protected:
         return function;
     }
 
-    hostside::LoadedModule module_{OMBREL_MODULE_PATH};
+    loader::LoadedModule module_{OMBREL_MODULE_PATH};
 };
 
 }  // namespace ombrel::test_support

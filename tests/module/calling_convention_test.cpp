@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tools/hostside/loaded_module.h"
+#include "tools/loader/loaded_module.h"
 #include "tests/support/patterned_call.h"
 
 #if !defined(__i386__)
@@ -16,7 +16,7 @@
 namespace ombrel {
 namespace {
 
-using hostside::LoadedModule;
+using loader::LoadedModule;
 using test_support::PatternedCall;
 
 struct RawFrame {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostside/catalogue_lists.h"
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/raw_bytes.h"
+#include "tools/loader/catalogue_lists.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/raw_bytes.h"
 #include "tests/module/built_module.h"
 #include "tests/support/expected_catalogue.h"
 #include "tests/support/patterned_call.h"
@@ -17,22 +17,22 @@
 namespace ombrel {
 namespace {
 
-using hostside::At;
+using loader::At;
 using test_support::PatternedCall;
 
-using NoArguments = hostside::LifecycleEntry;
-using Version = hostside::VersionEntry;
-using List = hostside::ListEntry;
-using ErrorRecovery = hostside::ErrorRecoveryEntry;
-using Job = hostside::JobEntry;
-using FormulaFunction = hostside::FormulaEntry;
+using NoArguments = loader::LifecycleEntry;
+using Version = loader::VersionEntry;
+using List = loader::ListEntry;
+using ErrorRecovery = loader::ErrorRecoveryEntry;
+using Job = loader::JobEntry;
+using FormulaFunction = loader::FormulaEntry;
 
 constexpr std::size_t kPointer = sizeof(void*);
 
 // The catalogue's lists, read as ufhost reads them.
 const unsigned char* FirstElement(const void* header) {
-    EXPECT_TRUE(hostside::HasListHeader(header));
-    const unsigned char* first = hostside::FirstListElement(header);
+    EXPECT_TRUE(loader::HasListHeader(header));
+    const unsigned char* first = loader::FirstListElement(header);
     EXPECT_NE(first, nullptr);
     return first;
 }
@@ -41,7 +41,7 @@ const unsigned char* FirstElement(const void* header) {
 std::string Text(const char* text) { return text == nullptr ? "(null)" : text; }
 
 std::vector<std::string> StringList(const void* header) {
-    return hostside::TextList(header).value_or(std::vector<std::string>{"(no valid list)"});
+    return loader::TextList(header).value_or(std::vector<std::string>{"(no valid list)"});
 }
 
 using EntryPoints = test_support::BuiltModule;
@@ -73,7 +73,7 @@ TEST_F(EntryPoints, CatalogueReadFromBytes) {
         EXPECT_EQ(Text(At<const char*>(entry, 0)), expected.definition);
         EXPECT_EQ(At<FormulaFunction>(entry, kPointer), Find<FormulaFunction>(expected.name.c_str()));
         EXPECT_EQ(At<const void*>(entry, 2 * kPointer), nullptr);
-        entry += hostside::kDefinitionEntrySize;
+        entry += loader::kDefinitionEntrySize;
     }
     for (std::size_t field = 0; field < 3; ++field) {
         EXPECT_EQ(At<const void*>(entry, field * kPointer), nullptr);

@@ -28,12 +28,12 @@
 
 #include "tests/module/built_module.h"
 #include "tests/support/patterned_call.h"
-#include "tools/hostside/entry_points.h"
+#include "tools/loader/entry_points.h"
 
 namespace ombrel {
 namespace {
 
-using hostside::FormulaEntry;
+using loader::FormulaEntry;
 using test_support::PatternedCall;
 
 // MXCSR fields.

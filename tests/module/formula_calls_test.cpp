@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tools/hostside/entry_points.h"
+#include "tools/loader/entry_points.h"
 #include "tests/module/built_module.h"
 #include "tests/support/patterned_call.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using test_support::PatternedCall;
 
-using FormulaFunction = hostside::FormulaEntry;
+using FormulaFunction = loader::FormulaEntry;
 
 using FormulaCalls = test_support::BuiltModule;
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/hostside/host_call.h"
+#include "tools/loader/host_call.h"
 
 namespace ombrel::test_support {
 
-class PatternedCall : public hostside::HostCall {
+class PatternedCall : public loader::HostCall {
 public:
     static constexpr unsigned char kPattern = 0xA5;
 
@@ -20,19 +20,19 @@ public:
     // Takes the bytes as they are now as the ones to compare with, and sets the
     // result slot to the pattern, to show whether a call wrote it.
     void Seal() {
-        std::memset(bytes_.data() + hostside::HostLayout::kResult, kPattern, hostside::HostLayout::kPointer);
+        std::memset(bytes_.data() + loader::HostLayout::kResult, kPattern, loader::HostLayout::kPointer);
         sealed_ = bytes_;
     }
 
     bool ResultUntouched() const {
-        return std::memcmp(bytes_.data() + hostside::HostLayout::kResult,
-                           sealed_.data() + hostside::HostLayout::kResult, hostside::HostLayout::kPointer) == 0;
+        return std::memcmp(bytes_.data() + loader::HostLayout::kResult,
+                           sealed_.data() + loader::HostLayout::kResult, loader::HostLayout::kPointer) == 0;
     }
 
     // The offset of the first byte, outside the result slot, that differs from
     // what it was at the last Seal(); -1 when none does.
     std::ptrdiff_t FirstChangedHostByte() const {
-        using hostside::HostLayout;
+        using loader::HostLayout;
         for (std::size_t at = 0; at < bytes_.size(); ++at) {
             const bool inResult = at >= HostLayout::kResult && at < HostLayout::kResult + HostLayout::kPointer;
             if (!inResult && bytes_[at] != sealed_[at]) {

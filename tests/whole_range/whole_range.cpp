@@ -30,15 +30,15 @@
 #include "tests/support/formula_date_to_2000.h"
 #include "tests/support/plain_calendar.h"
 #include "tests/support/plain_cutoff.h"
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/host_call.h"
-#include "tools/hostside/loaded_module.h"
-#include "tools/hostside/module_path.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/host_call.h"
+#include "tools/loader/loaded_module.h"
+#include "tools/loader/module_path.h"
 
 namespace {
 
-using ombrel::hostside::FormulaEntry;
-using ombrel::hostside::HostCall;
+using ombrel::loader::FormulaEntry;
+using ombrel::loader::HostCall;
 
 // 2^32 day numbers in 4096 blocks of 2^20; block 0 starts at INT32_MIN.
 constexpr int kBlockBits = 20;
@@ -68,7 +68,7 @@ std::uint64_t PackedYmd(std::int32_t dayNumber) {
 }
 
 struct Module {
-    ombrel::hostside::LoadedModule loaded{ombrel::hostside::ModuleBesideThisProgram()};
+    ombrel::loader::LoadedModule loaded{ombrel::loader::ModuleBesideThisProgram()};
     FormulaEntry dateTo2000 = loaded.Find<FormulaEntry>("DateTo2000");
 };
 
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     const Module module;
     if (module.dateTo2000 == nullptr) {
         std::fprintf(stderr, "whole_range: cannot load DateTo2000 from %s\n",
-                     ombrel::hostside::ModuleBesideThisProgram().c_str());
+                     ombrel::loader::ModuleBesideThisProgram().c_str());
         return 2;
     }
     if (mode == "blocks" && argc == 4) return Blocks(module, std::atoi(argv[2]), std::atoi(argv[3]));

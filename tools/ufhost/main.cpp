@@ -18,8 +18,8 @@
 #include "tools/ufhost/commands/map_command.h"
 #include "tools/ufhost/commands/scan_command.h"
 #include "tools/ufhost/commands/unknown_command.h"
-#include "tools/ufhost/io/output.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/messages/output.h"
+#include "tools/ufhost/messages/run_error.h"
 #include "tools/ufhost/io/stop_request.h"
 #include "tools/ufhost/io/wide_arguments.h"
 

@@ -13,8 +13,8 @@
 
 #include "tests/support/same_on_every_thread.h"
 #include "tests/ufhost/commands/module_session_suite.h"
-#include "tools/ufhost/values/date_text.h"
-#include "tools/ufhost/values/value_converter.h"
+#include "tools/ufhost/parsing/date_text.h"
+#include "tools/ufhost/calls/value_converter.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/messages/run_error.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/plain_cutoff.h"
 #include "tests/ufhost/commands/module_session_suite.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 #include "tools/ufhost/commands/map_command.h"
 
 namespace ombrel::ufhost {

@@ -13,7 +13,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/plain_cutoff.h"
 #include "tests/ufhost/commands/module_session_suite.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 #include "tools/ufhost/commands/map_command.h"
 #include "tools/ufhost/commands/scan_command.h"
 

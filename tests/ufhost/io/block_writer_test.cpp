@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "tools/ufhost/io/block_writer.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/encoding/block_writer.h"
+#include "tools/ufhost/messages/run_error.h"
 #endif
 
 namespace ombrel::ufhost {

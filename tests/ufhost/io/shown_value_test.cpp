@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/ufhost/io/shown_text.h"
+#include "tools/ufhost/messages/shown_text.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -20,10 +20,10 @@
 #include "tests/support/plain_wtf8.h"
 #include "tests/support/scripted_source.h"
 #include "tools/ufhost/io/line_reader.h"
-#include "tools/ufhost/io/block_writer.h"
-#include "tools/ufhost/io/text_encoding.h"
-#include "tools/ufhost/io/text_source.h"
-#include "tools/ufhost/io/utf16_codec.h"
+#include "tools/ufhost/encoding/block_writer.h"
+#include "tools/ufhost/encoding/text_encoding.h"
+#include "tools/ufhost/encoding/text_source.h"
+#include "tools/ufhost/encoding/utf16_codec.h"
 
 namespace ombrel::ufhost {
 namespace {

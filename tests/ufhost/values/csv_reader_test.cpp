@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/scripted_source.h"
-#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/parsing/csv_reader.h"
 #include "tools/ufhost/io/line_reader.h"
 
 namespace ombrel::ufhost {

@@ -15,7 +15,7 @@
 
 #include "tests/support/scripted_source.h"
 #include "tools/ufhost/io/line_reader.h"
-#include "tools/ufhost/values/csv_reader.h"
+#include "tools/ufhost/parsing/csv_reader.h"
 
 namespace ombrel::ufhost {
 namespace {

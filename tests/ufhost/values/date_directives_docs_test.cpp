@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/ufhost/values/date_directives.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_directives.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "calendar/ymd.h"
 #include "tests/support/plain_calendar.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace ombrel::ufhost {
 namespace {

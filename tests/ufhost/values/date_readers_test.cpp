@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tests/support/plain_date_reader.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -14,7 +14,7 @@
 #include "calendar/day_number.h"
 #include "calendar/ymd.h"
 #include "tests/support/plain_calendar.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace ombrel::ufhost {
 namespace {

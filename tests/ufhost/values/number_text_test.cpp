@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/ufhost/values/number_text.h"
+#include "tools/ufhost/parsing/number_text.h"
 
 namespace ombrel::ufhost {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/module_run.h"
-#include "tools/ufhost/io/output.h"
-#include "tools/ufhost/values/formula_call.h"
-#include "tools/ufhost/values/year_like_number.h"
+#include "tools/ufhost/messages/output.h"
+#include "tools/ufhost/calls/formula_call.h"
+#include "tools/ufhost/parsing/year_like_number.h"
 
 namespace ombrel::ufhost {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/messages/run_error.h"
 
 namespace ombrel::ufhost {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "tools/ufhost/commands/command.h"
-#include "tools/ufhost/values/column_choice.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/parsing/column_choice.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace ombrel::ufhost {
 

@@ -1,5 +1,5 @@
 #include "tools/ufhost/commands/command.h"
-#include "tools/ufhost/values/date_directives.h"
+#include "tools/ufhost/parsing/date_directives.h"
 
 namespace ombrel::ufhost {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "tools/ufhost/io/process_cores.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/values/number_option.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/parsing/number_option.h"
 
 namespace ombrel::ufhost {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/ufhost/commands/command.h"
-#include "tools/ufhost/values/input_values.h"
+#include "tools/ufhost/parsing/input_values.h"
 
 namespace ombrel::ufhost {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tools/ufhost/commands/module_run.h"
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/messages/output.h"
 
 namespace ombrel::ufhost {
 

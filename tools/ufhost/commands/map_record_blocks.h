@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ufhost/values/csv_reader.h"
-#include "tools/ufhost/values/input_values.h"
+#include "tools/ufhost/parsing/csv_reader.h"
+#include "tools/ufhost/parsing/input_values.h"
 
 namespace ombrel::ufhost {
 

@@ -1,6 +1,6 @@
 #include "tools/ufhost/commands/map_report.h"
 
-#include "tools/ufhost/io/count_text.h"
+#include "tools/ufhost/messages/count_text.h"
 
 namespace ombrel::ufhost {
 

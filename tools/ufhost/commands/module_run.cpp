@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/hostside/module_path.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/loader/module_path.h"
+#include "tools/ufhost/messages/run_error.h"
 
 namespace ombrel::ufhost {
 
@@ -18,10 +18,10 @@ constexpr std::uint32_t kJobId = 1;
 // name means that file from the current folder, as a user who names it
 // expects, bare or not; the loader alone would search its own path for it.
 std::string ModuleToLoad(const GlobalOptions& global) {
-    if (!global.moduleGiven) return hostside::ModuleBesideThisProgram();
+    if (!global.moduleGiven) return loader::ModuleBesideThisProgram();
     const std::string& named = global.module;
     if (named.empty()) throw RunError::Usage("--module names no file");
-    return hostside::NamedModulePath(named);
+    return loader::NamedModulePath(named);
 }
 
 }  // namespace

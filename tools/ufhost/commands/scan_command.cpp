@@ -10,18 +10,18 @@
 
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/today_option.h"
-#include "tools/ufhost/commands/value_survey.h"
-#include "tools/ufhost/values/input_texts.h"
+#include "tools/ufhost/survey/value_survey.h"
+#include "tools/ufhost/encoding/input_texts.h"
 #include "functions/rules/cutoff_year.h"
-#include "tools/ufhost/values/number_text.h"
-#include "tools/ufhost/io/output.h"
-#include "tools/ufhost/io/shown_text.h"
-#include "tools/ufhost/values/number_option.h"
-#include "tools/ufhost/commands/scan_report.h"
+#include "tools/ufhost/parsing/number_text.h"
+#include "tools/ufhost/messages/output.h"
+#include "tools/ufhost/messages/shown_text.h"
+#include "tools/ufhost/parsing/number_option.h"
+#include "tools/ufhost/survey/scan_report.h"
 #include "tools/ufhost/io/terminal.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/values/value_year.h"
-#include "tools/ufhost/values/year_tally.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/survey/value_year.h"
+#include "tools/ufhost/survey/year_tally.h"
 
 namespace ombrel::ufhost {
 

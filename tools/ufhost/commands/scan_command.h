@@ -8,8 +8,8 @@
 
 #include "tools/ufhost/commands/command.h"
 #include "tools/ufhost/commands/input_options.h"
-#include "tools/ufhost/values/date_text.h"
-#include "tools/ufhost/values/input_values.h"
+#include "tools/ufhost/parsing/date_text.h"
+#include "tools/ufhost/parsing/input_values.h"
 
 namespace ombrel::ufhost {
 

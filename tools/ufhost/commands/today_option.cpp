@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/io/shown_text.h"
-#include "tools/ufhost/values/date_text.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/messages/shown_text.h"
+#include "tools/ufhost/parsing/date_text.h"
 
 namespace ombrel::ufhost {
 

@@ -6,7 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "tools/hostside/wide_text.h"
+#include "tools/platform/wide_text.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -57,7 +57,7 @@ std::optional<FileStamp> StampOfPath(const std::string& path) {
         errno = EINVAL;
         return std::nullopt;
     }
-    const HANDLE file = CreateFileW(hostside::WideText(path).c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(platform::WideText(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/messages/output.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -15,8 +15,8 @@
 #include <cwctype>
 #include <vector>
 
-#include "tools/hostside/system_message.h"
-#include "tools/hostside/wide_text.h"
+#include "tools/platform/system_message.h"
+#include "tools/platform/wide_text.h"
 #else
 #include <unistd.h>
 
@@ -33,8 +33,8 @@ constexpr const char* kNotRegular = "not a regular file, which alone -o and --in
 
 #if defined(_WIN32)
 
-using hostside::Utf8Text;
-using hostside::WideText;
+using platform::Utf8Text;
+using platform::WideText;
 
 int StatusOfPath(const std::string& path, FileStatus& status) { return _wstat64(WideText(path).c_str(), &status); }
 int StatusOfDescriptor(int descriptor, FileStatus& status) { return _fstat64(descriptor, &status); }
@@ -55,7 +55,7 @@ bool MoveOver(const std::string& from, const std::string& to, std::string& why) 
         0) {
         return true;
     }
-    why = hostside::SystemMessage(GetLastError());
+    why = platform::SystemMessage(GetLastError());
     return false;
 }
 
@@ -84,14 +84,14 @@ bool GiveWhatTargetHas(const std::string& target, int /*descriptor*/, const std:
     if (size > 0 && GetFileSecurityW(from.c_str(), kWhole, descriptor.data(), size, &size) != 0 &&
         SetFileSecurityW(to.c_str(), kWhole, descriptor.data()) == 0 &&
         SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()) == 0) {
-        why = "cannot give the new file its security: " + hostside::SystemMessage(GetLastError());
+        why = "cannot give the new file its security: " + platform::SystemMessage(GetLastError());
         return false;
     }
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = attributes & kKept;
     if (SetFileAttributesW(to.c_str(), kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept) == 0) {
-        why = "cannot give the new file its attributes: " + hostside::SystemMessage(GetLastError());
+        why = "cannot give the new file its attributes: " + platform::SystemMessage(GetLastError());
         return false;
     }
     return true;
@@ -137,7 +137,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 bool KeepAs(const std::string& from, const std::string& to, std::string& why) {
     if (CopyFileW(WideText(from).c_str(), WideText(to).c_str(), FALSE) != 0) return true;
-    why = hostside::SystemMessage(GetLastError());
+    why = platform::SystemMessage(GetLastError());
     return false;
 }
 

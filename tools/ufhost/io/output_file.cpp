@@ -5,9 +5,9 @@
 
 #include "tools/ufhost/io/file_stamp.h"
 #include "tools/ufhost/io/file_system.h"
-#include "tools/ufhost/io/output.h"
-#include "tools/ufhost/io/shown_text.h"
-#include "tools/ufhost/io/run_error.h"
+#include "tools/ufhost/messages/output.h"
+#include "tools/ufhost/messages/shown_text.h"
+#include "tools/ufhost/messages/run_error.h"
 
 #if defined(_WIN32)
 #include <process.h>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/ufhost/io/count_text.h"
-#include "tools/ufhost/io/output.h"
+#include "tools/ufhost/messages/count_text.h"
+#include "tools/ufhost/messages/output.h"
 
 namespace ombrel::ufhost {
 

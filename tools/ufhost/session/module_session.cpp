@@ -4,25 +4,25 @@
 #include <optional>
 #include <sstream>
 
-#include "tools/hostside/catalogue_lists.h"
-#include "tools/hostside/file_version.h"
-#include "tools/hostside/raw_bytes.h"
-#include "tools/ufhost/io/run_error.h"
-#include "tools/ufhost/io/shown_text.h"
+#include "tools/loader/catalogue_lists.h"
+#include "tools/loader/file_version.h"
+#include "tools/loader/raw_bytes.h"
+#include "tools/ufhost/messages/run_error.h"
+#include "tools/ufhost/messages/shown_text.h"
 
 
 namespace ombrel::ufhost {
 
 namespace {
 
-using hostside::At;
+using loader::At;
 
 // A list's texts, or RunError::Usage naming the list.
 std::vector<std::string> ReadStrings(const void* header, const char* list) {
-    if (!hostside::HasListHeader(header)) {
+    if (!loader::HasListHeader(header)) {
         throw RunError::Usage(std::string("the module's ") + list + " list has no valid header");
     }
-    auto texts = hostside::TextList(header);
+    auto texts = loader::TextList(header);
     if (!texts) throw RunError::Usage(std::string("the module's ") + list + " list does not end");
     return *texts;
 }
@@ -75,27 +75,27 @@ ModuleSession::ModuleSession(const std::string& path, const std::string& named) 
         throw RunError::Usage("cannot load the module " + ShownName(named.empty() ? path : named) + ": " +
                               ShownName(module_.Error()));
     }
-    initialize_ = Require<hostside::LifecycleEntry>("UFInitialize");
-    terminate_ = Require<hostside::LifecycleEntry>("UFTerminate");
-    version_ = Require<hostside::VersionEntry>("UFGetVersion");
-    errorRecovery_ = Require<hostside::ErrorRecoveryEntry>("UFErrorRecovery");
-    startJob_ = Require<hostside::JobEntry>("UFStartJob");
-    endJob_ = Require<hostside::JobEntry>("UFEndJob");
+    initialize_ = Require<loader::LifecycleEntry>("UFInitialize");
+    terminate_ = Require<loader::LifecycleEntry>("UFTerminate");
+    version_ = Require<loader::VersionEntry>("UFGetVersion");
+    errorRecovery_ = Require<loader::ErrorRecoveryEntry>("UFErrorRecovery");
+    startJob_ = Require<loader::JobEntry>("UFStartJob");
+    endJob_ = Require<loader::JobEntry>("UFEndJob");
 
     const std::vector<std::string> templates =
-        ReadStrings(Require<hostside::ListEntry>("UFGetFunctionTemplates")(), "template");
+        ReadStrings(Require<loader::ListEntry>("UFGetFunctionTemplates")(), "template");
     const std::vector<std::string> examples =
-        ReadStrings(Require<hostside::ListEntry>("UFGetFunctionExamples")(), "example");
-    const void* const definitions = Require<hostside::ListEntry>("UFGetFunctionDefStrings")();
-    if (!hostside::HasListHeader(definitions)) throw RunError::Usage("the module's definition list has no valid header");
-    const unsigned char* entry = hostside::FirstListElement(definitions);
-    for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += hostside::kDefinitionEntrySize) {
-        if (functions_.size() == hostside::kMostCatalogueEntries) {
+        ReadStrings(Require<loader::ListEntry>("UFGetFunctionExamples")(), "example");
+    const void* const definitions = Require<loader::ListEntry>("UFGetFunctionDefStrings")();
+    if (!loader::HasListHeader(definitions)) throw RunError::Usage("the module's definition list has no valid header");
+    const unsigned char* entry = loader::FirstListElement(definitions);
+    for (; entry != nullptr && At<const char*>(entry, 0) != nullptr; entry += loader::kDefinitionEntrySize) {
+        if (functions_.size() == loader::kMostCatalogueEntries) {
             throw RunError::Usage("the module's definition list does not end");
         }
         CatalogueFunction function;
         function.definition = At<const char*>(entry, 0);
-        function.entry = At<hostside::FormulaEntry>(entry, sizeof(void*));
+        function.entry = At<loader::FormulaEntry>(entry, sizeof(void*));
         const std::size_t index = functions_.size();
         function.templateText = index < templates.size() ? templates[index] : "";
         function.example = index < examples.size() ? examples[index] : "";
@@ -111,7 +111,7 @@ std::string ModuleSession::VersionText() const {
     const unsigned version = Version();
     char text[32];
     static_cast<void>(std::snprintf(text, sizeof text, "%u.%u (0x%04X)", version >> 8, version & 0xFF, version));
-    const std::optional<std::string> file = hostside::FileVersion(module_);
+    const std::optional<std::string> file = loader::FileVersion(module_);
     return file ? std::string(text) + ", file " + *file : std::string(text);
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostside/entry_points.h"
-#include "tools/hostside/loaded_module.h"
+#include "tools/loader/entry_points.h"
+#include "tools/loader/loaded_module.h"
 
 namespace ombrel::ufhost {
 
@@ -24,7 +24,7 @@ struct CatalogueFunction {
     std::string name;  // read from the definition
     ValueKind result = ValueKind::Date;
     std::vector<ValueKind> arguments;
-    hostside::FormulaEntry entry = nullptr;
+    loader::FormulaEntry entry = nullptr;
 };
 
 class ModuleSession {
@@ -56,13 +56,13 @@ private:
     Entry Require(const char* name) const;
 
     std::string path_;
-    hostside::LoadedModule module_;
-    hostside::LifecycleEntry initialize_;
-    hostside::LifecycleEntry terminate_;
-    hostside::VersionEntry version_;
-    hostside::ErrorRecoveryEntry errorRecovery_;
-    hostside::JobEntry startJob_;
-    hostside::JobEntry endJob_;
+    loader::LoadedModule module_;
+    loader::LifecycleEntry initialize_;
+    loader::LifecycleEntry terminate_;
+    loader::VersionEntry version_;
+    loader::ErrorRecoveryEntry errorRecovery_;
+    loader::JobEntry startJob_;
+    loader::JobEntry endJob_;
     std::vector<CatalogueFunction> functions_;
 };
 

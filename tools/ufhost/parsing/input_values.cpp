@@ -1,0 +1,24 @@
+#include "tools/ufhost/parsing/input_values.h"
+
+#include <algorithm>
+
+#include "tools/ufhost/messages/run_error.h"
+
+namespace ombrel::ufhost {
+
+std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
+                                                   const std::function<void(const RunError&)>& refused) {
+    const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    std::vector<std::unique_ptr<InputFile>> inputs;
+    for (const std::string& name : names) {
+        try {
+            inputs.push_back(std::make_unique<InputFile>(name));
+        } catch (const RunError& error) {
+            if (!refused) throw;
+            refused(error);
+        }
+    }
+    return inputs;
+}
+
+}  // namespace ombrel::ufhost
