@@ -23,11 +23,11 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
         ->type_name("BYTES");
     command.add_option("-j,--jobs", jobs_,
                        "Convert (map) or count (scan) the values on N threads, the output and messages the same as "
-                       "with one (default: the processors this process may use for lines, 1 for CSV records)")
+                       "with one (default: the processors this process may use, but one for scan's and --dry-run's CSV records)")
         ->type_name("N");
 }
 
-void InputOptionsWiring::Take() const {
+void InputOptionsWiring::Take(bool csvOnEveryProcessor) const {
     // An unset variable in a script gives an empty name: that is no file,
     // and must not quietly read standard input instead.
     if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
@@ -43,10 +43,11 @@ void InputOptionsWiring::Take() const {
         constexpr NumberRange kJobs{1, 1024, "a number of jobs"};
         options_.jobs = static_cast<unsigned>(NumberOption("--jobs", jobs_, kJobs));
     } else {
-        // CSV records go into batches one by one, copied with their fields'
-        // places, and that reading thread's work outweighs what the others
-        // take off it: by default they are read and converted on one.
-        options_.jobs = options_.column.Chosen() ? 1 : ProcessCores();
+        // scan's CSV records go into batches one by one, copied with their
+        // fields' places, and that reading thread's work outweighs what the
+        // others take off it: by default they are counted on one. map takes
+        // whole records at once (map_record_blocks.h), on every processor.
+        options_.jobs = options_.column.Chosen() && !csvOnEveryProcessor ? 1 : ProcessCores();
     }
 }
 
