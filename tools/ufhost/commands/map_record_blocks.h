@@ -57,7 +57,7 @@ std::int64_t MapRecordSegments(std::string_view text, const std::vector<RecordSe
         std::int64_t line = segment.firstLine;
         while (CsvReader::SplitWholeRecord(bytes, in, line, delimiter, record)) {
             uncounted += segment.kind == RecordSegment::Kind::kRecords ? 1 : 0;
-            HandRecordValues(record, fields, unquoted, values);
+            HandRecordValues(record, IsBlankRecord(record), fields, unquoted, values);
         }
     }
     return uncounted;

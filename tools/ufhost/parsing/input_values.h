@@ -101,18 +101,25 @@ template <typename Handler>
     });
 }
 
+// Whether a record is blank: empty, or blanks only. It holds no value.
+inline bool IsBlankRecord(const CsvRecord& record) {
+    if (record.fault != CsvRecord::Fault::kNone) return false;
+    for (std::size_t at = record.fieldsBegin; at < record.text.size(); ++at) {
+        if (record.text[at] != ' ' && record.text[at] != '\t') return false;
+    }
+    return true;
+}
+
 // A record's chosen values, as ReadColumnValues hands them to `handler`
-// after Record(): Empty for a blank record, else each column's Value,
-// Missing or Unread, then Broken, then EndRecord. `fields` holds each
-// chosen column's field number, from 1; `value` is storage for a quoted
-// field's value. For a record split on another thread as much as for one
-// read here.
+// after Record(): Empty for a blank record (`blank`, IsBlankRecord), else
+// each column's Value, Missing or Unread, then Broken, then EndRecord.
+// `fields` holds each chosen column's field number, from 1; `value` is
+// storage for a quoted field's value. For a record split on another thread
+// as much as for one read here.
 template <typename Handler>
-void HandRecordValues(const CsvRecord& record, const std::vector<std::size_t>& fields, std::string& value,
-                      Handler& handler) {
-    if (record.fault == CsvRecord::Fault::kNone &&
-        record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos) {
-        // A blank record holds no value.
+void HandRecordValues(const CsvRecord& record, bool blank, const std::vector<std::size_t>& fields,
+                      std::string& value, Handler& handler) {
+    if (blank) {
         handler.Empty(record);
         return;
     }
@@ -186,8 +193,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             PassTooLongRecord(csv, record, first && options.header, options, handler);
             continue;
         }
-        const bool blank = record.fault == CsvRecord::Fault::kNone &&
-                           record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos;
+        const bool blank = IsBlankRecord(record);
         if (first && (options.header || (record.fault == CsvRecord::Fault::kNone && !blank))) {
             first = false;
             std::string why;
@@ -205,7 +211,7 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
             handler.Failed(record, [&] { return UnterminatedQuoteWords(record.quoteLine); });
             continue;
         }
-        HandRecordValues(record, fields, value, handler);
+        HandRecordValues(record, blank, fields, value, handler);
     }
 }
 
