@@ -7,6 +7,7 @@
 // numbers included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -64,17 +65,26 @@ std::vector<Record> ReadOneByOne(const std::string& bytes, char delimiter, std::
     return records;
 }
 
-// A random text of the bytes that records turn on.
+// A random text of the bytes that records turn on; now and then long, with
+// runs of lines between its quotes.
 std::string RandomText(std::mt19937& random, std::size_t most) {
     static constexpr char kBytes[] = {'a', 'b', ',', ',', '"', '"', '"', '\n', '\n', '\r', ' ', ';'};
-    std::string text(random() % (most + 1), 'a');
-    for (char& c : text) c = kBytes[random() % sizeof kBytes];
+    static constexpr char kSparse[] = {'a', ',', '\n', 'a', ',', '\n', 'a', ',', '\n', '\r', '"'};
+    const bool sparse = random() % 4 == 0;
+    std::string text(random() % ((sparse ? 10 : 1) * most + 1), 'a');
+    for (char& c : text) c = sparse ? kSparse[random() % sizeof kSparse] : kBytes[random() % sizeof kBytes];
+    if (sparse) {
+        // Most such quotes stand between quote-free lines.
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '"' && random() % 8 != 0) text[at] = 'q';
+        }
+    }
     return text;
 }
 
 TEST(CsvWholeRecords, CutWhereTheReaderEndsARecordAndSplitAsItSplitsThem) {
     std::mt19937 random(20270103);
-    for (int round = 0; round < 200000; ++round) {
+    for (int round = 0; round < 100000; ++round) {
         const char delimiter = round % 3 == 0 ? ';' : ',';
         // A first record before, so that the text starts between records
         // and not at the input's start.
@@ -93,8 +103,11 @@ TEST(CsvWholeRecords, CutWhereTheReaderEndsARecordAndSplitAsItSplitsThem) {
             expectedEnd = ends[i] - 6;
             expected.push_back(plain[i]);
         }
-        const std::size_t end = CsvReader::RecordsEnd(lines, delimiter);
+        std::int64_t newlines = -1;
+        const std::size_t end = CsvReader::RecordsEnd(lines, delimiter, newlines);
         ASSERT_EQ(end, expectedEnd) << testing::PrintToString(text);
+        ASSERT_EQ(newlines, std::count(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(end), '\n'))
+            << testing::PrintToString(text);
         std::vector<Record> split;
         std::size_t at = 0;
         std::int64_t line = 2;

@@ -72,7 +72,11 @@ public:
     std::string_view LinesAtHand(std::size_t most) const;
     // Takes the first `length` bytes of LinesAtHand, which end in a
     // newline, as that many whole lines; their count.
-    std::int64_t Take(std::size_t length);
+    std::int64_t Take(std::size_t length) { return Take(length, CountNewlines(data_.get() + at_, length)); }
+    // The same, for a caller that has counted the lines, `count` of them.
+    std::int64_t Take(std::size_t length, std::int64_t count);
+    // The newlines among `length` bytes, eight bytes at a time.
+    static std::int64_t CountNewlines(const char* bytes, std::size_t length);
 
     std::int64_t Consumed() const { return consumed_; }
     // The lines Next has given.

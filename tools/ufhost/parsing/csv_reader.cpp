@@ -1,5 +1,7 @@
 #include "tools/ufhost/parsing/csv_reader.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "tools/ufhost/encoding/byte_order_mark.h"
@@ -12,6 +14,26 @@ namespace {
 std::size_t Find(std::string_view text, std::size_t at, char c) {
     const void* found = at < text.size() ? std::memchr(text.data() + at, c, text.size() - at) : nullptr;
     return found == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+// The first quote or newline in `data` from `at`, or `size`: eight bytes
+// at a time, as a record holds few of either.
+std::size_t FindQuoteOrNewline(const char* data, std::size_t size, std::size_t at) {
+    static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    for (; size - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t newlines = word ^ (kOnes * '\n');
+        // The high bit of each zero byte of either, and maybe of bytes
+        // above one: the lowest set bit is a true one.
+        const std::uint64_t hits = (((quotes - kOnes) & ~quotes) | ((newlines - kOnes) & ~newlines)) & kHighs;
+        if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
+    while (at < size && data[at] != '"' && data[at] != '\n') ++at;
+    return at;
 }
 
 }  // namespace
@@ -284,60 +306,84 @@ bool CsvReader::TakeRecords(std::size_t most, std::string_view& records, std::in
     if (first_ || passing_ || replayNext_ < replayLines_.size()) return false;
     const std::string_view atHand = lines_.LinesAtHand(most);
     if (atHand.empty()) return false;
-    const std::size_t end = RecordsEnd(atHand, delimiter_);
+    std::int64_t newlines = 0;
+    const std::size_t end = RecordsEnd(atHand, delimiter_, newlines);
     if (end == 0) return false;
     records = atHand.substr(0, end);
-    lines = lines_.Take(end);
+    lines = lines_.Take(end, newlines);
     firstLine = linesRead_ + 1;
     linesRead_ += lines;
     examined_ += static_cast<std::int64_t>(end);
     return true;
 }
 
-std::size_t CsvReader::RecordsEnd(std::string_view lines, char delimiter) {
+std::size_t CsvReader::RecordsEnd(std::string_view lines, char delimiter, std::int64_t& newlines) {
+    const char* const data = lines.data();
     const std::size_t size = lines.size();
+    // Outside quotes, at a field's start or inside an unquoted field; inside
+    // a quoted field; after text after a closing quote, up to the newline.
+    enum class State { kOutside, kQuoted, kStrayText };
+    State state = State::kOutside;
     std::size_t end = 0;        // of the last record found to end
+    std::int64_t seen = 0;      // the newlines before `at`
     std::size_t lineStart = 0;  // of the line `at` is on
-    std::size_t at = 0;         // outside quotes: at a field's start or inside an unquoted one
+    std::size_t at = 0;
+    // Lines without quotes one after another, outside quotes, since one was
+    // last looked for ahead: after a few, the first quote ahead is looked
+    // for at once, and without one the rest is only counted. Where most
+    // records hold a quote it is not looked for apart.
+    constexpr int kQuietLines = 8;
+    int quiet = kQuietLines;
+    std::size_t nextQuote = 0;  // once looked for, the first quote from there
+    newlines = 0;
     for (;;) {
-        const std::size_t quote = Find(lines, at, '"');
-        // Outside quotes, every newline before the quote ends a record.
-        std::size_t newline = quote;
-        while (newline > at && lines[newline - 1] != '\n') --newline;
-        if (newline > at) lineStart = end = newline;
-        if (quote == size) return end;
-        // A quote opens a field only at its start; inside an unquoted
-        // field it is one of its bytes.
-        if (quote != lineStart && lines[quote - 1] != delimiter) {
-            at = quote + 1;
+        if (state == State::kOutside && quiet >= kQuietLines && nextQuote < at) {
+            quiet = 0;
+            nextQuote = Find(lines, at, '"');
+            if (nextQuote == size) {
+                // No quote left: each newline from here ends a record, and
+                // the lines end in one.
+                newlines = seen + LineReader::CountNewlines(data + at, size - at);
+                return size;
+            }
+        }
+        const std::size_t hit = FindQuoteOrNewline(data, size, at);
+        if (hit == size) return end;  // inside quotes past the lines' end
+        at = hit + 1;
+        if (data[hit] == '\n') {
+            ++seen;
+            if (state == State::kQuoted) continue;  // a line of the field
+            state = State::kOutside;
+            lineStart = end = at;
+            newlines = seen;
+            ++quiet;
             continue;
         }
-        // Inside quotes, over lines: up to the quote that no second quote
-        // follows, which closes the field.
-        std::size_t close = quote + 1;
-        for (;;) {
-            close = Find(lines, close, '"');
-            if (close == size) return end;  // open past the lines' end
-            if (close + 1 < size && lines[close + 1] == '"') {
-                close += 2;
-                continue;
+        quiet = 0;
+        switch (state) {
+        case State::kStrayText: break;
+        case State::kOutside:
+            // A quote opens a field only at its start; inside an unquoted
+            // field it is one of its bytes.
+            if (hit == lineStart || data[hit - 1] == delimiter) state = State::kQuoted;
+            break;
+        case State::kQuoted: {
+            // A second quote doubles it; else it closes the field. The lines
+            // end in a newline, so a byte follows, and after a CR one more.
+            const char after = data[hit + 1];
+            if (after == '"') {
+                at = hit + 2;
+            } else if (after == delimiter) {
+                state = State::kOutside;
+                at = hit + 2;
+            } else if (after == '\n' || (after == '\r' && data[hit + 2] == '\n')) {
+                state = State::kOutside;  // the newline that follows ends the record
+            } else {
+                state = State::kStrayText;  // the record ends with the line
             }
             break;
         }
-        // The lines end in a newline, so a byte follows the closing quote.
-        const char after = lines[close + 1];
-        if (after == delimiter) {
-            at = close + 2;
-            continue;
         }
-        std::size_t next = close + 1;
-        if (after == '\r' && close + 2 < size && lines[close + 2] == '\n') {
-            next = close + 2;
-        } else if (after != '\n') {
-            // Text after the closing quote: the record ends with the line.
-            next = Find(lines, close + 1, '\n');
-        }
-        at = lineStart = end = next + 1;
     }
 }
 

@@ -94,9 +94,11 @@ public:
     // and hold none too long to hold. 0 when the first of them runs on
     // past their end. A record ends where Next would end it: at the first
     // line's end that is not inside quotes, or at the end of a line with
-    // text after a closing quote. Only quotes and what stands around them
-    // are looked at, so that a text without quotes costs one memchr.
-    static std::size_t RecordsEnd(std::string_view lines, char delimiter);
+    // text after a closing quote. `newlines` is set to the lines up to
+    // there. Only quotes, newlines and the bytes around quotes are looked
+    // at, eight bytes at a time, and past the last quote newlines are only
+    // counted, so that a text without quotes costs one memchr and a count.
+    static std::size_t RecordsEnd(std::string_view lines, char delimiter, std::int64_t& newlines);
 
     // The record at `at` of `records`, whole records as RecordsEnd cut
     // them, or as Next gave them, each with its ending, split as Next
