@@ -506,11 +506,11 @@ private:
         if (conversions.empty()) conversions = make_();
         const BatchSink sink{batch, conversions, wordsWanted_};
         const std::string_view text = batch.text;
-        std::size_t at = 0;
         if (batch.lines > 0) {
             // Cut as LineReader cuts them; a NUL byte is looked for where
             // it would fail a value.
             ValueConverter& converter = sink.Converter(0);
+            std::size_t at = 0;
             std::int64_t number = batch.firstLine;
             while (at < text.size()) {
                 const std::size_t newline = text.find('\n', at);
@@ -618,8 +618,9 @@ void MapLinesInBatches(MapRun& run, InputReading& input, const InputOptions& opt
 // part of its fields.
 struct ColumnBatcher {
     ColumnBatcher(MapJobs& jobs, ColumnMapper& direct, const InputOptions& options, char delimiter)
-        : jobs(jobs), direct(direct), delimiter(delimiter) {
-        for (const ColumnSpec& column : options.column.columns) fields.push_back(column.number);
+        : jobs(jobs), direct(direct), delimiter(delimiter), fields(options.column.columns.size()) {
+        std::transform(options.column.columns.begin(), options.column.columns.end(), fields.begin(),
+                       [](const ColumnSpec& column) { return column.number; });
     }
 
     std::size_t WholeRecordBytes() const { return jobs.BatchBytes(); }

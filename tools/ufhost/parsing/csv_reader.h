@@ -98,6 +98,10 @@ public:
     // there. Only quotes, newlines and the bytes around quotes are looked
     // at, eight bytes at a time, and past the last quote newlines are only
     // counted, so that a text without quotes costs one memchr and a count.
+    // It is ScanFields' rule of where a record ends, in a form that skips
+    // what lies between quotes and newlines: a new way of reading a field
+    // (an escape character, quotes taken leniently) goes into both, and a
+    // sweep holds the two to the same record ends.
     static std::size_t RecordsEnd(std::string_view lines, char delimiter, std::int64_t& newlines);
 
     // The record at `at` of `records`, whole records as RecordsEnd cut

@@ -230,8 +230,9 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
         format.numeric_ = format.numeric_ && (literal || directive.numeric);
         format.rewritesMore_ = format.rewritesMore_ || (!literal && directive.rewritten);
     }
-    std::vector<FixedWidthDate::Piece> pieces;
-    for (const Step& step : format.steps_) pieces.push_back({step.field, step.literal});
+    std::vector<FixedWidthDate::Piece> pieces(format.steps_.size());
+    std::transform(format.steps_.begin(), format.steps_.end(), pieces.begin(),
+                   [](const Step& step) { return FixedWidthDate::Piece{step.field, step.literal}; });
     format.fixedWidth_ = FixedWidthDate::Of(pieces);
     return format;
 }
