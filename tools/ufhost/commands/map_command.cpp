@@ -26,7 +26,7 @@
 #include "tools/ufhost/io/file_system.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/io/batch_size.h"
-#include "tools/ufhost/io/ordered_batches.h"
+#include "tools/ufhost/io/batches_written_apart.h"
 #include "tools/ufhost/io/output_file.h"
 #include "tools/ufhost/io/progress.h"
 #include "tools/ufhost/messages/shown_text.h"
@@ -357,7 +357,8 @@ struct ColumnMapper : RecordValues<RunSink> {
 
 // Several jobs: lines and records read on this thread are copied into
 // batches, which workers convert, each with converters of its own, and which
-// this thread then writes in the order read. What cannot be cut into
+// a writer thread then writes in the order read, while this one reads on
+// (BatchesWrittenApart). What cannot be cut into
 // batches (a line or record too long to hold, passed on piece by piece; a
 // header; the first record of an input not checked ahead, which may refuse
 // the run; a line cut short by a failed read) is taken here once every
@@ -446,7 +447,8 @@ public:
           converters_(workers),
           batchBytes_(ufhost::BatchBytes(options.fieldLimit)),
           batches_(workers, 3 * workers,
-                   [this](MapBatch& batch, std::size_t worker) { Convert(batch, worker); }),
+                   [this](MapBatch& batch, std::size_t worker) { Convert(batch, worker); },
+                   [this](MapBatch& batch) { Write(batch); }),
           current_(batches_.Fresh()) {}
 
     // The input whose lines come next, which names them in messages.
@@ -484,15 +486,16 @@ public:
     // The line or record added is whole: the batch goes to the workers once full.
     void EndUnit() {
         if (current_->Units() >= kBatchUnits || current_->text.size() >= batchBytes_) {
-            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](MapBatch& done) { Write(done); });
+            batches_.Give(std::exchange(current_, batches_.Fresh()));
         }
     }
     // Everything added so far converted and written, in order.
     void Drain() {
-        if (current_->Units() > 0) {
-            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](MapBatch& done) { Write(done); });
-        }
-        batches_.Drain([this](MapBatch& done) { Write(done); });
+        if (current_->Units() > 0) batches_.Give(std::exchange(current_, batches_.Fresh()));
+        batches_.Drain();
+        // The records counted as they were split, now that no batch is
+        // being written: the reading thread counts the others.
+        run_.counts.units += std::exchange(writtenUnits_, 0);
     }
 
 private:
@@ -527,8 +530,10 @@ private:
         batch.counts.units = MapRecordSegments(text, batch.segments, batch.fields, batch.delimiter, values);
     }
 
-    // On this thread, in order: the batch's lines and failures, as one job
-    // would have written them.
+    // On the writer, in order: the batch's lines and failures, as one job
+    // would have written them. The run's writer, failure log and counts of
+    // outcomes are the writer's between the first Give and Drain; the
+    // reading thread counts the lines and records it reads.
     void Write(MapBatch& batch) {
         const std::string_view out = batch.out;
         std::size_t at = 0;
@@ -552,7 +557,7 @@ private:
             }
             run_.writer.Lines(out.substr(at));
         }
-        run_.counts.units += batch.counts.units;
+        writtenUnits_ += batch.counts.units;
         run_.counts.moved += batch.counts.moved;
         run_.counts.unchanged += batch.counts.unchanged;
         run_.counts.empty += batch.counts.empty;
@@ -573,8 +578,9 @@ private:
     const std::size_t batchBytes_;
     std::atomic<bool> wordsWanted_{true};
     const InputReading* input_ = nullptr;
-    // Last but one: its workers end before what they use goes.
-    OrderedBatches<MapBatch> batches_;
+    std::int64_t writtenUnits_ = 0;  // the writer's, until Drain
+    // Last but one: its workers and writer end before what they use goes.
+    BatchesWrittenApart<MapBatch> batches_;
     std::unique_ptr<MapBatch> current_;
 };
 
