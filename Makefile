@@ -48,6 +48,7 @@ check: all test-static test-fuzz test-whole-range $(TESTS)
 packages:
 	@echo "== make: Debian packages that the builds and tests need"
 	@scripts/install-packages
+	@scripts/install-node-packages
 
 $(BUILDS): build-%: packages
 	@echo "== make: build $*"

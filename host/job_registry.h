@@ -28,7 +28,9 @@ extern JobRecord* JobList;
 JobRecord* FindJob(std::uint32_t jobId) noexcept;
 
 // Per-job set-up, after the record joins the list, and tear-down, before it
-// leaves. This library keeps nothing per job.
+// leaves. This library keeps nothing per job, so both are empty; they stay as
+// the places where a per-job step belongs, called at the points a job's life
+// defines, so that one added later cannot run at the wrong moment.
 void PrepareJobData(JobRecord* record) noexcept;
 void ReleaseJobData(JobRecord* record) noexcept;
 

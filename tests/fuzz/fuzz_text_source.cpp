@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reader.ReadError() == 0);
 
     using ombrel::ufhost::TextEncoding;
-    const TextEncoding encoding = source.Encoding();
+    const TextEncoding encoding = source.Head().encoding;
     if (encoding == TextEncoding::kBytes) {
         FUZZ_CHECK(joined == bytes);
         FUZZ_CHECK(!source.OddByte());

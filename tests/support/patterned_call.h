@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
         std::memset(bytes_.data() + loader::HostLayout::kResult, kPattern, loader::HostLayout::kPointer);
         sealed_ = bytes_;
     }
+
+    // Makes argument i's next pointer null, cutting the chain after it.
+    void EndChainAt(int i) { Store(ArgumentOffset(i) + loader::HostLayout::kNext, static_cast<void*>(nullptr)); }
+    // The whole result slot, whatever the function wrote in it.
+    std::uintptr_t ResultWord() const { return Load<std::uintptr_t>(loader::HostLayout::kResult); }
 
     bool ResultUntouched() const {
         return std::memcmp(bytes_.data() + loader::HostLayout::kResult,

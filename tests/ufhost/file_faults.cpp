@@ -4,13 +4,21 @@
 //   UFHOST_PAUSE_AT_FSYNC=N:PREFIX: the Nth fsync (1 for an in-place run's
 //   new file, just before its file is checked and replaced; 2 for its
 //   folder, just after) first writes a line to the FIFO PREFIX.reached, then
-//   waits for a byte on the FIFO PREFIX.go.
-// Nothing of this is in ufhost itself.
+//   waits for a byte on the FIFO PREFIX.go;
+//   UFHOST_FAIL_READ_AT=OFFSET:ERRNO: a read of a regular file stops short of
+//   its byte OFFSET, and each read from there on fails so (a disk that
+//   fails midway through a file);
+//   UFHOST_PAUSE_AT_READ=OFFSET:PREFIX: a read of a regular file stops short
+//   of its byte OFFSET, and the first read from there waits as at an fsync
+//   before it reads on.
+// Nothing of this is in ufhost itself, which reads on one thread and sets
+// no variable of its environment.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -19,7 +27,7 @@ namespace {
 
 // The errno value that the variable `name` asks for, or 0.
 int FailureAskedFor(const char* name) {
-    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): the tests' program runs on one thread
+    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): nothing sets the environment while ufhost runs
     return value == nullptr ? 0 : std::atoi(value);  // NOLINT(cert-err34-c): the tests write the number
 }
 
@@ -30,13 +38,9 @@ Function Next(const char* name) {
 
 int fsyncs = 0;
 
-void PauseIfAsked() {
-    const char* value = std::getenv("UFHOST_PAUSE_AT_FSYNC");  // NOLINT(concurrency-mt-unsafe)
-    if (value == nullptr) return;
-    const std::string text = value;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos || std::atoi(text.substr(0, colon).c_str()) != ++fsyncs) return;  // NOLINT(cert-err34-c)
-    const std::string prefix = text.substr(colon + 1);
+// Reports "reached" on the FIFO PREFIX.reached, then waits for a byte on
+// PREFIX.go.
+void Pause(const std::string& prefix) {
     // The FIFO to wait on is opened first, for reading and writing, which
     // does not wait for a writer: a test that is told "reached" may write
     // its byte at once, and it waits there for this read.
@@ -52,6 +56,26 @@ void PauseIfAsked() {
     }
     static_cast<void>(close(go));
 }
+
+// The variable `name` as NUMBER:TEXT, or false.
+bool NumberAndText(const char* name, long long& number, std::string& text) {
+    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
+    if (value == nullptr) return false;
+    const std::string whole = value;
+    const std::size_t colon = whole.find(':');
+    if (colon == std::string::npos) return false;
+    number = std::atoll(whole.substr(0, colon).c_str());  // NOLINT(cert-err34-c)
+    text = whole.substr(colon + 1);
+    return true;
+}
+
+void PauseIfAsked() {
+    long long at = 0;
+    std::string prefix;
+    if (NumberAndText("UFHOST_PAUSE_AT_FSYNC", at, prefix) && at == ++fsyncs) Pause(prefix);
+}
+
+bool pausedAtRead = false;
 
 }  // namespace
 
@@ -71,6 +95,31 @@ int fchown(int descriptor, uid_t owner, gid_t group) {
         return -1;
     }
     return Next<int (*)(int, uid_t, gid_t)>("fchown")(descriptor, owner, group);
+}
+
+ssize_t read(int descriptor, void* into, size_t most) {
+    const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
+    long long failAt = 0;
+    long long pauseAt = 0;
+    std::string error;
+    std::string prefix;
+    const bool failing = NumberAndText("UFHOST_FAIL_READ_AT", failAt, error);
+    const bool pausing = !pausedAtRead && NumberAndText("UFHOST_PAUSE_AT_READ", pauseAt, prefix);
+    struct stat status {};
+    if ((!failing && !pausing) || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return next(descriptor, into, most);
+    }
+    const off_t at = lseek(descriptor, 0, SEEK_CUR);
+    if (at < 0) return next(descriptor, into, most);
+    const long long stop = failing ? failAt : pauseAt;
+    if (at < stop) return next(descriptor, into, std::min(most, static_cast<size_t>(stop - at)));
+    if (failing) {
+        errno = std::atoi(error.c_str());  // NOLINT(cert-err34-c)
+        return -1;
+    }
+    pausedAtRead = true;
+    Pause(prefix);
+    return next(descriptor, into, most);
 }
 
 int fsync(int descriptor) {

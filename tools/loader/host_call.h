@@ -46,12 +46,9 @@ public:
     void SetDate(int i, std::int32_t dayNumber) { Store(ArgumentOffset(i) + HostLayout::kValue, dayNumber); }
     void SetNumber(int i, double number) { Store(ArgumentOffset(i) + HostLayout::kValue, number); }
     void SetString(int i, char* string) { Store(ArgumentOffset(i) + HostLayout::kValue, string); }
-    // Makes argument i's next pointer null, cutting the chain after it.
-    void EndChainAt(int i) { Store(ArgumentOffset(i) + HostLayout::kNext, static_cast<void*>(nullptr)); }
 
     std::int32_t ResultDate() const { return Load<std::int32_t>(HostLayout::kResult); }
     char* ResultString() const { return Load<char*>(HostLayout::kResult); }
-    std::uintptr_t ResultWord() const { return Load<std::uintptr_t>(HostLayout::kResult); }
 
 protected:
     static std::size_t ArgumentOffset(int i) {

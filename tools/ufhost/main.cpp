@@ -17,6 +17,7 @@
 #include "tools/ufhost/commands/list_command.h"
 #include "tools/ufhost/commands/map_command.h"
 #include "tools/ufhost/commands/scan_command.h"
+#include "tools/ufhost/commands/sql_command.h"
 #include "tools/ufhost/commands/unknown_command.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/run_error.h"
@@ -51,6 +52,7 @@ int Run(int argc, char** argv) {
     commands.push_back(AddCallCommand(app, global));
     commands.push_back(AddMapCommand(app, global));
     commands.push_back(AddScanCommand(app, global));
+    commands.push_back(AddSqlCommand(app));
     // ufhost's own options are taken after the command too, where the
     // command does not show them as its own.
     for (CLI::App* command : app.get_subcommands({})) command->fallthrough();

@@ -10,7 +10,8 @@
 # prints the names, one a line, running nothing, so that the build can make
 # each case a test of its own; --only runs the one case, and exits with
 # 77 (skipStatus) when that case cannot run here (a pseudo-terminal case under
-# Wine, say). Without --only every case of the file runs in turn.
+# Wine, say). Without --only every case of the file runs in turn. With
+# KEEP_WORK set, the scratch folder is kept, for a look at what a case left.
 # shellcheck shell=bash
 set -uo pipefail
 # A crash leaves no core file behind in the tree.
@@ -45,7 +46,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ufhost-${script}.XXXXXX")
 # The program by a path that holds from any folder, for cases run in one.
 ufhostFromAnywhere=$ufhost
 [[ -z $ufhost || $ufhost == /* ]] || ufhostFromAnywhere=$PWD/$ufhost
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 passed=0
 failed=0
 skipped=0
@@ -103,10 +104,16 @@ caseName() {
 }
 
 # runnable WHY-NOT TEST...: whether the current case can run here, by TEST;
-# if not, it is skipped, for the reason WHY-NOT.
+# if not, it is skipped, for the reason WHY-NOT. A TEST that names no
+# command fails the case: it would skip it on every machine.
 runnable() {
     local whyNot=$1
     shift
+    if ! type "$1" >/dev/null 2>&1; then
+        failed=$((failed + 1))
+        echo "FAIL: $current: its test $1 is no command or function here"
+        return 1
+    fi
     "$@" && return 0
     skipped=$((skipped + 1))
     echo "SKIP: $current: $whyNot"
@@ -132,6 +139,11 @@ passIf() {
         echo "FAIL: $current: $2"
         echo "  stderr: $(cat "$work/err" 2>/dev/null)"
     fi
+}
+# passUnless BAD: the current case passed when BAD, what went wrong, is empty.
+passUnless() {
+    [ -z "$1" ]
+    passIf $? "$1"
 }
 # expect NAME STATUS STDOUT STDERR [OPTION...] -- ARGUMENT...
 # STDOUT is the whole of standard output but for its last newlines; STDERR
@@ -238,6 +250,43 @@ expect_part() {
         echo "  expected: $(printf '%q' "$out")"
     fi
 }
+# expect_json NAME STATUS FILTER JSON [--input TEXT] -- ARGUMENT...: status
+# STATUS, nothing on standard error, and what jq's FILTER makes of standard
+# output (each of its values, in turn) the values JSON, whatever their
+# spacing and the order of their keys: a case names the fields it is about,
+# and a key added to the report leaves it as it was.
+expect_json() {
+    local name=$1 status=$2 filter=$3 json=$4 input=""
+    shift 4
+    if [ "$1" = --input ]; then
+        input=$2
+        shift 2
+    fi
+    shift  # --
+    want "$(caseName "$name")" || return 0
+    printf '%s' "$input" | "${runner[@]}" "$ufhost" "$@" >"$work/out" 2>"$work/err"
+    local got=$? gotJson wantJson
+    gotJson=$(jsonOf "$filter" <"$work/out")
+    wantJson=$(jsonOf . <<<"$json")
+    if [ "$got" -eq "$status" ] && [ ! -s "$work/err" ] && [ -n "$wantJson" ] && [ "$gotJson" = "$wantJson" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name: status $got, expected $status; $(cat "$work/err")"
+        echo "  $filter: $gotJson"
+        echo "  expected: $wantJson"
+    fi
+}
+# jsonOf [OPTION...] FILTER: jq's FILTER over standard input, each value on
+# a line of its own with its keys sorted; nothing and a message when jq
+# cannot read it.
+jsonOf() {
+    if ! command -v jq >/dev/null; then
+        echo "$script: no jq to read the JSON with (scripts/install-packages installs it)" >&2
+        return 1
+    fi
+    jq -cS "$@"
+}
 
 # The texts the module must give, from the one table of them.
 source "$harness/../../support/expected-catalogue.sh"
@@ -262,14 +311,18 @@ haveFaults() { native && [ -n "${UFHOST_FAULTS:-}" ] && [ -f "$UFHOST_FAULTS" ];
 # Nth fsync, and returns once it is there; `resume PREFIX` lets it go on.
 # `paused` is then "yes", or "no" for a run that ended without getting there
 # (a minute is the most it is given, which only a run that went wrong takes).
-pausedAt() {
-    local at=$1 prefix=$2 line=""
-    shift 2
+# pausedAtRead OFFSET PREFIX COMMAND...: the same, paused at its read of
+# byte OFFSET of a file (its reads stop short of it).
+pausedAt() { pausedBy UFHOST_PAUSE_AT_FSYNC "$@"; }
+pausedAtRead() { pausedBy UFHOST_PAUSE_AT_READ "$@"; }
+pausedBy() {
+    local variable=$1 at=$2 prefix=$3 line=""
+    shift 3
     rm -f "$prefix.reached" "$prefix.go" && mkfifo "$prefix.reached" "$prefix.go"
     exec 9<>"$prefix.reached"
-    # Not through a function: $! is then ufhost itself, for a signal.
-    UFHOST_PAUSE_AT_FSYNC=$at:$prefix LD_PRELOAD=$UFHOST_FAULTS \
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "$@" 9>&- &
+    # env runs COMMAND in its own place: $! is then ufhost itself, for a signal.
+    env "$variable=$at:$prefix" LD_PRELOAD="$UFHOST_FAULTS" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@" 9>&- &
     pausedPid=$!
     read -r -t 60 line <&9
     exec 9>&-

@@ -194,7 +194,7 @@ TEST(Utf16Text, HandsOutWhatWasReadBeforeAFailedReadThenItsError) {
         if (failAfter == 1) {
             // Too little for a mark: bytes, as they came.
             EXPECT_EQ(text, bytes.substr(0, 1));
-            EXPECT_EQ(source.Encoding(), TextEncoding::kBytes);
+            EXPECT_EQ(source.Head().encoding, TextEncoding::kBytes);
             continue;
         }
         const std::size_t whole = failAfter / 2;
@@ -374,7 +374,7 @@ TEST(TextSource, TellsTheEncodingAlikeHoweverTheBytesArrive) {
         source.Start();
         EXPECT_EQ(source.Head().unmarkedUtf16, c.unmarked) << c.name;
         EXPECT_EQ(source.Head().utf32, c.utf32) << c.name;
-        EXPECT_EQ(source.Encoding(), once.encoding) << c.name;
+        EXPECT_EQ(source.Head().encoding, once.encoding) << c.name;
     }
 }
 
@@ -408,7 +408,7 @@ TEST(TextSource, ReadsNoMoreOfItsStartThanIsThereWithoutWaiting) {
     TextSource source(trickle);
     source.Start();
     EXPECT_EQ(trickle.reads, 2);
-    EXPECT_EQ(source.Encoding(), TextEncoding::kBytes);
+    EXPECT_EQ(source.Head().encoding, TextEncoding::kBytes);
     LineReader reader(source, {}, 4);
     std::string_view text;
     std::string_view ending;

@@ -34,7 +34,7 @@
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/messages/run_error.h"
 #include "tools/ufhost/parsing/first_record.h"
-#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/encoding/decoded_inputs.h"
 #include "tools/ufhost/calls/value_converter.h"
 #include "tools/ufhost/parsing/year_like_number.h"
 
@@ -43,7 +43,7 @@ namespace ombrel::ufhost {
 namespace {
 
 // The sum of the inputs' sizes, where each is known.
-std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<InputFile>>& inputs) {
+std::optional<std::int64_t> TotalSize(const std::vector<std::unique_ptr<OpenedInput>>& inputs) {
     std::int64_t total = 0;
     for (const auto& input : inputs) {
         if (!input->Size()) return std::nullopt;
@@ -113,7 +113,7 @@ struct MapRun {
 
 // A line longer than the limit, which no value is: passed on as it comes,
 // piece by piece, and failed. Out of the way of the lines that are read.
-[[gnu::cold, gnu::noinline]] void PassLongLine(MapRun& run, InputReading& input, const InputOptions& options,
+[[gnu::cold, gnu::noinline]] void PassLongLine(MapRun& run, InputReading& input, const ReadingOptions& options,
                                                std::string_view start, std::string_view ending) {
     const std::int64_t number = input.reader.LinesTaken();
     run.Count(Outcome::kFailed);
@@ -164,7 +164,7 @@ void MapLine(const Sink& sink, ValueConverter& converter, std::string_view line,
 }
 
 // Whole lines: each line's text, its ending not part of it, is the value.
-void MapLines(MapRun& run, InputReading& input, const InputOptions& options) {
+void MapLines(MapRun& run, InputReading& input, const ReadingOptions& options) {
     ValueConverter& converter = run.conversions.front()->converter;
     const RunSink sink{run, input};
     std::string_view line;
@@ -316,7 +316,7 @@ struct RecordValues {
 // values as RecordValues maps them, and around them the header, the records
 // too long to hold, the refusal of a first record without the columns.
 struct ColumnMapper : RecordValues<RunSink> {
-    ColumnMapper(MapRun& run, InputReading& input, const InputOptions& options, bool& pending)
+    ColumnMapper(MapRun& run, InputReading& input, const ReadingOptions& options, bool& pending)
         : RecordValues<RunSink>(RunSink{run, input}, options.column.columns), run(run), input(input), pending(pending) {}
 
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
@@ -440,7 +440,7 @@ class MapJobs {
 public:
     // `workers` of them, each with conversions of its own that `make`
     // makes as the run's.
-    MapJobs(MapRun& run, std::size_t workers, std::function<Conversions()> make, const InputOptions& options)
+    MapJobs(MapRun& run, std::size_t workers, std::function<Conversions()> make, const ReadingOptions& options)
         : run_(run),
           columns_(options.column.columns),
           make_(std::move(make)),
@@ -585,7 +585,7 @@ private:
 };
 
 // Whole lines, with several jobs.
-void MapLinesInBatches(MapRun& run, InputReading& input, const InputOptions& options) {
+void MapLinesInBatches(MapRun& run, InputReading& input, const ReadingOptions& options) {
     MapJobs& jobs = *run.jobs;
     std::string_view line;
     std::string_view ending;
@@ -623,7 +623,7 @@ void MapLinesInBatches(MapRun& run, InputReading& input, const InputOptions& opt
 // its turn, and the first record of an input, whose byte-order mark is no
 // part of its fields.
 struct ColumnBatcher {
-    ColumnBatcher(MapJobs& jobs, ColumnMapper& direct, const InputOptions& options, char delimiter)
+    ColumnBatcher(MapJobs& jobs, ColumnMapper& direct, const ReadingOptions& options, char delimiter)
         : jobs(jobs), direct(direct), delimiter(delimiter), fields(options.column.columns.size()) {
         std::transform(options.column.columns.begin(), options.column.columns.end(), fields.begin(),
                        [](const ColumnSpec& column) { return column.number; });
@@ -729,7 +729,7 @@ void ReadInBatches(MapJobs& jobs, Read read) {
 
 // `checkedAhead`: the input's first record was checked before the run
 // (CheckFirstRecord), or there are no columns to check.
-InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, const MapOptions& options,
+InputRead MapOneInput(MapRun& run, const OpenedInput& file, TextSource& text, const MapOptions& options,
                       char delimiter, bool checkedAhead = true) {
     bool pending = !checkedAhead;
     // A reader of our output waits for it while we wait for input: hand
@@ -774,7 +774,7 @@ InputRead MapOneInput(MapRun& run, const InputFile& file, TextSource& text, cons
 
 // With several jobs, the workers, each with conversions of its own, made as
 // `make` makes the run's; none with one job.
-std::unique_ptr<MapJobs> StartJobs(MapRun& run, const InputOptions& options, const std::function<Conversions()>& make) {
+std::unique_ptr<MapJobs> StartJobs(MapRun& run, const ReadingOptions& options, const std::function<Conversions()>& make) {
     if (options.jobs <= 1) return nullptr;
     auto jobs = std::make_unique<MapJobs>(run, options.jobs, make, options);
     run.jobs = jobs.get();
@@ -877,10 +877,10 @@ void CheckRewritable(const std::string& name, const std::string& path) {
 // held the lock replaced it, so the new file is opened and locked in its
 // turn. Null where the file is left: `status` then says why, as a message
 // has told.
-std::unique_ptr<InputFile> OpenLocked(const std::string& path, const std::string& shown, const MapOptions& options,
+std::unique_ptr<OpenedInput> OpenLocked(const std::string& path, const std::string& shown, const MapOptions& options,
                                       std::FILE* errors, int& status, std::optional<FileStamp>& stamp) {
     for (;;) {
-        auto input = std::make_unique<InputFile>(path);
+        auto input = std::make_unique<OpenedInput>(path);
         const LockOutcome outcome = LockOpenFile(input->Descriptor(), !options.noWait, [&] {
             if (!options.quiet) Report(errors, shown + ": another run is converting it: waiting for it to finish");
         });
@@ -917,8 +917,8 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
     SetStopNote("no file converted");
     for (const std::string& name : options.files) {
         const std::string path = RewrittenFile(name, options);
-        std::vector<std::unique_ptr<InputFile>> opened;
-        std::optional<InputTexts> texts;
+        std::vector<std::unique_ptr<OpenedInput>> opened;
+        std::optional<DecodedInputs> texts;
         std::optional<FileStamp> stamp;
         try {
             CheckRewritable(name, path);
@@ -937,7 +937,7 @@ int MapInPlace(const Conversions& conversions, const std::function<Conversions()
             continue;
         }
         try {
-            const InputFile& input = *opened.front();
+            const OpenedInput& input = *opened.front();
             OutputFile file(path);
             if (stamp) file.ExpectUnchanged(*stamp);
             MapRun run(conversions, options, ShownName(name), input.Size(), file.Stream(), errors);
@@ -1021,7 +1021,7 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
     };
     // A file that --in-place would refuse before it opens it is refused
     // alike, and not opened: a pipe's bytes are not taken.
-    InputOptions reading = options;
+    ReadingOptions reading = options;
     if (options.inPlace) {
         reading.files.clear();
         for (const std::string& name : options.files) {
@@ -1038,9 +1038,9 @@ int MapDryRun(const CatalogueFunction& function, double number, const MapOptions
     const auto inputs = OpenInputs(reading, refused);
     // As the run: its one output takes one encoding, where --in-place
     // writes each file back in its own.
-    InputTexts texts(inputs, !options.inPlace, InputTexts::Refusals::kInTurn);
+    DecodedInputs texts(inputs, !options.inPlace, DecodedInputs::Refusals::kInTurn);
     bool anyFailed = false;
-    const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
+    const InputsRead read = ReadEachInput(inputs, [&](const OpenedInput& file) {
         std::vector<SurveyColumn> columns;
         for (std::size_t i = 0; i < numbers.size(); ++i) columns.push_back({formats[i], YearTally(effect(numbers[i]))});
         InputRead one;
@@ -1077,7 +1077,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         throw RunError::Usage("map takes a function of (Date or String, Number); " + options.function + " is not one");
     }
     const double number = MapNumber(options.number, "", options.numberAsGiven);
-    const char delimiter = CheckInputOptions(options);
+    const char delimiter = CheckReadingOptions(options);
     // Each column's format and Number, checked before anything is read;
     // with several jobs, each has a set of its own.
     const auto make = [&] {
@@ -1122,7 +1122,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
         checkedAhead.push_back(!options.column.Chosen() || CanCheckAhead(inputs, i, options));
         if (options.column.Chosen() && checkedAhead.back()) CheckFirstRecord(*inputs[i], options, delimiter);
     }
-    InputTexts texts(inputs, true);
+    DecodedInputs texts(inputs, true);
     MapRun run(conversions, options, file ? ShownName(options.output) : "<stdout>", TotalSize(inputs),
                file ? file->Stream() : output, errors);
     const auto jobs = StartJobs(run, options, make);
@@ -1136,7 +1136,7 @@ int RunMap(const ModuleSession& session, const MapOptions& options, const DateFo
     InputsRead read;
     try {
         std::size_t next = 0;
-        read = ReadEachInput(inputs, [&](const InputFile& input) {
+        read = ReadEachInput(inputs, [&](const OpenedInput& input) {
             return MapOneInput(run, input, texts.Next(), options, delimiter, checkedAhead[next++]);
         });
         run.writer.Flush();
@@ -1251,7 +1251,7 @@ public:
 
 private:
     MapOptions options_;
-    InputOptionsWiring inputs_;
+    ReadingOptionsWiring inputs_;
     std::string maxErrors_;
 };
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "tools/ufhost/commands/command.h"
-#include "tools/ufhost/commands/input_options.h"
+#include "tools/ufhost/commands/reading_options.h"
 #include "tools/ufhost/parsing/date_text.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 #include "tools/ufhost/commands/map_report.h"
 #include "tools/ufhost/session/module_session.h"
 
@@ -19,7 +19,7 @@ namespace ombrel::ufhost {
 
 // The inputs as every reading command takes them; a header record passes
 // through untouched.
-struct MapOptions : InputOptions {
+struct MapOptions : ReadingOptions {
     std::string function;
     std::string number;
     std::int64_t maxErrors = FailureLog::kDefaultMostShown;  // 0: every failure is shown

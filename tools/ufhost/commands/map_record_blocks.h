@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tools/ufhost/parsing/csv_reader.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 
 namespace ombrel::ufhost {
 

@@ -11,7 +11,7 @@
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/survey/value_survey.h"
-#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/encoding/decoded_inputs.h"
 #include "functions/rules/cutoff_year.h"
 #include "tools/ufhost/parsing/number_text.h"
 #include "tools/ufhost/messages/output.h"
@@ -55,7 +55,7 @@ std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
 }  // namespace
 
 int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::FILE* output, std::FILE* errors) {
-    const char delimiter = CheckInputOptions(options);
+    const char delimiter = CheckReadingOptions(options);
     const auto& chosen = options.column.columns;
     const auto numbered = std::find_if(chosen.begin(), chosen.end(), [](const ColumnSpec& c) { return !c.numberText.empty(); });
     if (numbered != chosen.end()) {
@@ -72,8 +72,8 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
     });
     const auto inputs = OpenInputs(options);
     // scan writes no text: each input is read in its own encoding.
-    InputTexts texts(inputs, false);
-    const InputsRead read = ReadEachInput(inputs, [&](const InputFile& file) {
+    DecodedInputs texts(inputs, false);
+    const InputsRead read = ReadEachInput(inputs, [&](const OpenedInput& file) {
         return SurveyInput(file, texts.Next(), options, options.strings, delimiter, columns, errors);
     });
     const auto name = [&](std::size_t i) {
@@ -153,7 +153,7 @@ public:
 
 private:
     ScanOptions options_;
-    InputOptionsWiring inputs_;
+    ReadingOptionsWiring inputs_;
     std::string by_ = "decade";
     std::string width_;
 };

@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "tools/ufhost/commands/command.h"
-#include "tools/ufhost/commands/input_options.h"
+#include "tools/ufhost/commands/reading_options.h"
 #include "tools/ufhost/parsing/date_text.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 
 namespace ombrel::ufhost {
 
-struct ScanOptions : InputOptions {
+struct ScanOptions : ReadingOptions {
     bool strings = false;  // values are DTSTo2000's strings, each year the leading one; else Dates
     bool json = false;     // one JSON object, not the text for a person
     bool byYear = false;   // the histogram's bars by year, not by decade

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "tools/ufhost/messages/output.h"
-#include "tools/ufhost/encoding/utf16_codec.h"
 
 namespace ombrel::ufhost {
 
@@ -17,19 +16,18 @@ void BlockWriter::WriteAlone(std::string_view piece) { Emit(piece); }
 
 void BlockWriter::Emit(std::string_view text) {
     emitted_ = emitted_ || !text.empty();
-    if (encoding_ == TextEncoding::kBytes) {
+    if (codec_->PassesThrough()) {
         Write(stream_, text, name_);
         return;
     }
     // In slices, each cut before a byte that starts a character, so that
     // a line of any length takes no more memory to encode than a slice.
     constexpr std::size_t kSlice = 1 << 16;
-    const bool bigEndian = encoding_ == TextEncoding::kUtf16Be;
     while (!text.empty()) {
         std::size_t cut = std::min(text.size(), kSlice);
         for (std::size_t back = 0; back < 3 && cut < text.size() && (text[cut] & 0xC0) == 0x80; ++back) --cut;
         encoded_.clear();
-        EncodeUtf16(text.substr(0, cut), bigEndian, encoded_);
+        codec_->Encode(text.substr(0, cut), encoded_);
         Write(stream_, encoded_, name_);
         text.remove_prefix(cut);
     }

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/ufhost/encoding/text_codec.h"
 #include "tools/ufhost/encoding/text_encoding.h"
 
 namespace ombrel::ufhost {
@@ -37,12 +39,12 @@ public:
     bool Emitted() const { return emitted_; }
     // What is gathered is dropped, never to go out.
     void Discard() { used_ = 0; }
-    // The text goes out as UTF-16 in this byte order, when the input is
-    // UTF-16 (what is gathered is then WTF-8, as it was decoded); as it is
-    // by default.
-    void EncodeAs(TextEncoding encoding) { encoding_ = encoding; }
+    // The text goes out in the input's encoding (what is gathered is then
+    // as its codec decoded it); as it is by default.
+    void EncodeAs(TextEncoding encoding) { codec_ = CodecFor(encoding); }
     // Bytes that go out as they are, whatever the encoding, after what is
-    // gathered: half a code unit that ended a UTF-16 input.
+    // gathered: what ended an input and made no character (a TextCodec's
+    // leftover).
     void PassThrough(std::string_view bytes);
     // Writes what is gathered and flushes the stream; RunError::CannotWrite if it cannot.
     void Flush();
@@ -102,8 +104,8 @@ private:
     std::size_t used_ = 0;
     bool held_ = false;
     bool emitted_ = false;
-    TextEncoding encoding_ = TextEncoding::kBytes;
-    std::string encoded_;  // a slice of UTF-16 on its way out
+    std::unique_ptr<TextCodec> codec_ = CodecFor(TextEncoding::kBytes);
+    std::string encoded_;  // a slice of encoded text on its way out
 };
 
 }  // namespace ombrel::ufhost

@@ -33,10 +33,11 @@ void TextSource::Start() {
     }
     headBytes_.resize(got);
     head_ = ReadTextHead(headBytes_);
-    if (head_.encoding != TextEncoding::kBytes) {
-        decoder_.emplace(head_.encoding == TextEncoding::kUtf16Be);
+    codec_ = CodecFor(head_.encoding);
+    decoding_ = !codec_->PassesThrough();
+    if (decoding_) {
         in_ = std::make_unique_for_overwrite<char[]>(chunk_);
-        out_ = std::make_unique_for_overwrite<char[]>(Utf16Decoder::MostOut(chunk_));
+        out_ = std::make_unique_for_overwrite<char[]>(std::max(codec_->MostDecoded(chunk_), codec_->MostDecoded(0)));
     }
 }
 
@@ -58,10 +59,10 @@ long TextSource::RawRead(char* into, std::size_t most) {
 long TextSource::Read(char* into, std::size_t most) {
     if (!started_) Start();
     if (most == 0) return 0;
-    return decoder_ ? ReadUtf16(into, most) : RawRead(into, most);
+    return decoding_ ? ReadDecoded(into, most) : RawRead(into, most);
 }
 
-long TextSource::ReadUtf16(char* into, std::size_t most) {
+long TextSource::ReadDecoded(char* into, std::size_t most) {
     for (;;) {
         if (outAt_ < outSize_) {
             const std::size_t size = std::min(most, outSize_ - outAt_);
@@ -79,14 +80,15 @@ long TextSource::ReadUtf16(char* into, std::size_t most) {
         outAt_ = 0;
         if (got > 0) {
             rawRead_ += got;
-            outSize_ = decoder_->Decode(in_.get(), static_cast<std::size_t>(got), out_.get());
+            outSize_ = codec_->Decode(in_.get(), static_cast<std::size_t>(got), out_.get());
             continue;
         }
-        // What was read is all handed out, a surrogate held for its pair
-        // too, before the end or the failure is told.
+        // What was read is all handed out, what the codec holds that still
+        // makes text (a UTF-16 surrogate held for its pair) too, before the
+        // end or the failure is told.
         ended_ = true;
         error_ = got < 0 ? errno : 0;
-        outSize_ = decoder_->Finish(out_.get());
+        outSize_ = codec_->Finish(out_.get());
     }
 }
 

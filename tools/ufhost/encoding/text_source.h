@@ -1,7 +1,8 @@
 // An input's bytes as ufhost's readers take them: its first bytes read at
-// once to know its encoding (text_encoding.h), then UTF-8 or 8-bit bytes
-// handed on as they came, and UTF-16 decoded to WTF-8 (utf16_codec.h) in
-// pieces of bounded size, however long its lines are.
+// once to know its encoding (text_encoding.h), then through that encoding's
+// codec (text_codec.h): UTF-8 or 8-bit bytes handed on as they came, any
+// other decoded to WTF-8 in pieces of bounded size, however long its lines
+// are.
 #pragma once
 
 #include <cstddef>
@@ -9,16 +10,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tools/ufhost/io/byte_source.h"
+#include "tools/ufhost/encoding/text_codec.h"
 #include "tools/ufhost/encoding/text_encoding.h"
-#include "tools/ufhost/encoding/utf16_codec.h"
 
 namespace ombrel::ufhost {
 
 class TextSource final : public ByteSource {
 public:
-    // UTF-16 is read from `raw` this many bytes at a time (tests take fewer).
+    // Text to decode is read from `raw` this many bytes at a time (tests
+    // take fewer).
     static constexpr std::size_t kDefaultChunk = 1 << 16;
 
     explicit TextSource(ByteSource& raw, std::size_t chunk = kDefaultChunk);
@@ -31,20 +34,24 @@ public:
     void Start();
     bool Started() const { return started_; }
     const TextHead& Head() const { return head_; }
-    TextEncoding Encoding() const { return head_.encoding; }
 
     long Read(char* into, std::size_t most) override;
     bool Ready() const override;
 
-    // Half a code unit that ended a UTF-16 input (or came before a read
-    // failed), which no text holds: the caller passes it on as it came.
-    std::optional<unsigned char> OddByte() const { return decoder_ ? decoder_->OddByte() : std::nullopt; }
+    // The bytes that ended the input (or came before a read failed) and
+    // make no character, which no text holds: the caller passes them on as
+    // they came. Half a UTF-16 code unit is the one there can be.
+    std::string_view Leftover() const { return ended_ ? codec_->Leftover() : std::string_view(); }
+    std::optional<unsigned char> OddByte() const {
+        const std::string_view left = Leftover();
+        return left.empty() ? std::nullopt : std::optional<unsigned char>(static_cast<unsigned char>(left.front()));
+    }
 
     // How many of the input's own bytes `decoded` bytes of what Read gave
-    // stand for, near enough for a progress line: UTF-16 by the share its
-    // decoding has made so far.
+    // stand for, near enough for a progress line: decoded text by the share
+    // its decoding has made so far.
     std::int64_t InputBytes(std::int64_t decoded) const {
-        if (!decoder_ || handedOut_ == 0) return decoded;
+        if (!decoding_ || handedOut_ == 0) return decoded;
         return static_cast<std::int64_t>(static_cast<double>(decoded) * static_cast<double>(rawRead_) /
                                          static_cast<double>(handedOut_));
     }
@@ -52,7 +59,7 @@ public:
 private:
     // The input's own bytes: those of the head first, then from `raw`.
     long RawRead(char* into, std::size_t most);
-    long ReadUtf16(char* into, std::size_t most);
+    long ReadDecoded(char* into, std::size_t most);
 
     ByteSource& raw_;
     std::size_t chunk_;
@@ -63,9 +70,11 @@ private:
     int headError_ = 0;  // of a read in Start
     bool headEnded_ = false;
 
-    // UTF-16 only: raw bytes in, and what they decode to, handed out from
-    // outAt_ to outSize_.
-    std::optional<Utf16Decoder> decoder_;
+    // The input's codec, once started; unless it passes the bytes through,
+    // raw bytes in, and what they decode to, handed out from outAt_ to
+    // outSize_.
+    std::unique_ptr<TextCodec> codec_;
+    bool decoding_ = false;
     std::unique_ptr<char[]> in_;
     std::unique_ptr<char[]> out_;
     std::size_t outAt_ = 0;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/ufhost/encoding/text_codec.h"
+
 namespace ombrel::ufhost {
 
 class Utf16Decoder {
@@ -59,5 +61,34 @@ private:
 // UTF-16) are each written as a lone surrogate, U+DC80 to U+DCFF, as
 // byte-preserving conversions commonly do, so that nothing is dropped.
 void EncodeUtf16(std::string_view text, bool bigEndian, std::string& out);
+
+// UTF-16 in one byte order as a TextCodec: half a code unit that ends the
+// input is its leftover.
+class Utf16Codec final : public TextCodec {
+public:
+    explicit Utf16Codec(bool bigEndian) : bigEndian_(bigEndian), decoder_(bigEndian) {}
+
+    std::string_view Name() const override {
+        return EncodingName(bigEndian_ ? TextEncoding::kUtf16Be : TextEncoding::kUtf16Le);
+    }
+    std::size_t MostDecoded(std::size_t size) const override { return Utf16Decoder::MostOut(size); }
+    std::size_t Decode(const char* in, std::size_t size, char* out) override { return decoder_.Decode(in, size, out); }
+    std::size_t Finish(char* out) override {
+        const std::size_t wrote = decoder_.Finish(out);
+        if (const auto odd = decoder_.OddByte()) {
+            leftover_ = static_cast<char>(*odd);
+            leftoverSize_ = 1;
+        }
+        return wrote;
+    }
+    std::string_view Leftover() const override { return {&leftover_, leftoverSize_}; }
+    void Encode(std::string_view text, std::string& out) const override { EncodeUtf16(text, bigEndian_, out); }
+
+private:
+    bool bigEndian_;
+    Utf16Decoder decoder_;
+    char leftover_ = 0;
+    std::size_t leftoverSize_ = 0;
+};
 
 }  // namespace ombrel::ufhost

@@ -120,16 +120,6 @@ public:
     // As messages name it: "YYYY-MM-DD" for the default, else the pattern.
     std::string Described() const { return iso_ ? "YYYY-MM-DD" : pattern_; }
 
-    // The numbers of a text of this shape, without blanks around it.
-    std::optional<DateParts> Split(std::string_view text) const {
-        if (iso_) {
-            if (const auto parts = SplitIsoAtOnce(text)) return parts;
-        }
-        Fields fields{};
-        if (!SplitBySteps(text, fields)) return std::nullopt;
-        return fields.parts;
-    }
-
     // A text of this shape, without blanks around it, read and checked:
     // the date, and the time, zone and weekday that the format names. The
     // places in the reading count from `offset`.

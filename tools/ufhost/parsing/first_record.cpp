@@ -47,18 +47,18 @@ struct FirstRecordCheck {
 
 }  // namespace
 
-bool CanCheckAhead(const std::vector<std::unique_ptr<InputFile>>& inputs, std::size_t index,
-                   const InputOptions& options) {
-    const InputFile& file = *inputs[index];
+bool CanCheckAhead(const std::vector<std::unique_ptr<OpenedInput>>& inputs, std::size_t index,
+                   const ReadingOptions& options) {
+    const OpenedInput& file = *inputs[index];
     const auto begin = inputs.begin();
     return options.column.Chosen() && file.Size().has_value() &&
            std::none_of(begin, begin + static_cast<std::ptrdiff_t>(index),
-                        [&](const std::unique_ptr<InputFile>& before) {
+                        [&](const std::unique_ptr<OpenedInput>& before) {
                             return before->Descriptor() == file.Descriptor();
                         });
 }
 
-void CheckFirstRecord(const InputFile& file, const InputOptions& options, char delimiter) {
+void CheckFirstRecord(const OpenedInput& file, const ReadingOptions& options, char delimiter) {
     // Reads of a small size: the first record is most often near the start.
     constexpr std::size_t kChunk = 1 << 16;
     AheadSource raw(file.Descriptor());

@@ -7,8 +7,8 @@
 // to be read twice, and are checked as they are read.
 #pragma once
 
-#include "tools/ufhost/io/input_file.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/io/opened_input.h"
+#include "tools/ufhost/parsing/value_reading.h"
 
 namespace ombrel::ufhost {
 
@@ -16,14 +16,14 @@ namespace ombrel::ufhost {
 // regular file whose start is not an earlier input's (standard input named
 // again starts where its last turn left it). `index` is its place among
 // `inputs`.
-bool CanCheckAhead(const std::vector<std::unique_ptr<InputFile>>& inputs, std::size_t index,
-                   const InputOptions& options);
+bool CanCheckAhead(const std::vector<std::unique_ptr<OpenedInput>>& inputs, std::size_t index,
+                   const ReadingOptions& options);
 
 // Reads the start of `file` (one that CanCheckAhead) apart from its own
 // reading, up to its first record, and throws the RunError::Usage that
 // reading it would: "NAME:LINE: why". Nothing for an input whose start
 // cannot be read as text (its encoding is refused on its own) or whose
 // reading fails: the run says so when it comes to it.
-void CheckFirstRecord(const InputFile& file, const InputOptions& options, char delimiter);
+void CheckFirstRecord(const OpenedInput& file, const ReadingOptions& options, char delimiter);
 
 }  // namespace ombrel::ufhost

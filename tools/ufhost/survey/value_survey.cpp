@@ -122,7 +122,7 @@ struct alignas(64) SurveyBatch {
 
 class SurveyJobs {
 public:
-    SurveyJobs(std::vector<SurveyColumn>& columns, const InputReading& input, const InputOptions& options,
+    SurveyJobs(std::vector<SurveyColumn>& columns, const InputReading& input, const ReadingOptions& options,
                bool strings)
         : columns_(columns),
           input_(input),
@@ -283,7 +283,7 @@ struct ColumnBatcher {
 
 // One input's values into the columns' tallies: on this thread, or with
 // `jobs` in batches.
-void SurveyEach(std::vector<SurveyColumn>& columns, InputReading& input, const InputOptions& options, bool strings,
+void SurveyEach(std::vector<SurveyColumn>& columns, InputReading& input, const ReadingOptions& options, bool strings,
                 char delimiter, SurveyJobs* jobs) {
     if (options.column.Chosen()) {
         CsvReader csv(input.reader, delimiter, options.fieldLimit);
@@ -303,7 +303,7 @@ void SurveyEach(std::vector<SurveyColumn>& columns, InputReading& input, const I
 
 }  // namespace
 
-InputRead SurveyInput(const InputFile& file, TextSource& text, const InputOptions& options, bool strings,
+InputRead SurveyInput(const OpenedInput& file, TextSource& text, const ReadingOptions& options, bool strings,
                       char delimiter, std::vector<SurveyColumn>& columns, std::FILE* errors) {
     InputReading input(file, text, options.fieldLimit);
     return ReadInput(

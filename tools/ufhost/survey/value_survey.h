@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/ufhost/parsing/date_text.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 #include "tools/ufhost/survey/year_tally.h"
 
 namespace ombrel::ufhost {
@@ -20,11 +20,11 @@ struct SurveyColumn {
     YearTally tally;
 };
 
-// Reads one input, as `text` (InputTexts') gives it, into the columns'
+// Reads one input, as `text` (DecodedInputs') gives it, into the columns'
 // tallies; `strings`: the values are
 // date-time strings, each year its leading one. Messages about the reading
 // go to `errors`. RunError::Usage for a header without a chosen column.
-InputRead SurveyInput(const InputFile& file, TextSource& text, const InputOptions& options, bool strings,
+InputRead SurveyInput(const OpenedInput& file, TextSource& text, const ReadingOptions& options, bool strings,
                       char delimiter, std::vector<SurveyColumn>& columns, std::FILE* errors);
 
 }  // namespace ombrel::ufhost

@@ -55,12 +55,8 @@ inline ValueYear DateValueYear(const DateReading& reading) {
     return {ValueYear::Kind::kFailed, 0, ValueYear::Failure::kNoSuchDate};
 }
 
-// A Date value in `format`, or in the first of `formats` that reads it.
-inline ValueYear DateValueYear(std::string_view value, const DateFormat& format) {
-    return DateValueYear(ReadDate(value, format));
-}
-// With what map says of such a value: one that holds a NUL byte is that,
-// before it is no date.
+// A Date value in the first of `formats` that reads it, with what map says
+// of such a value: one that holds a NUL byte is that, before it is no date.
 inline ValueYear DateValueYear(std::string_view value, const DateFormats& formats) {
     ValueYear year = DateValueYear(ReadDate(value, formats));
     if (year.failure == ValueYear::Failure::kNotInFormat && value.find('\0') != std::string_view::npos) {

@@ -37,7 +37,6 @@ void YearTally::Add(const YearTally& later) {
     failed_ += later.failed_;
     outside_ += later.outside_;
     for (std::size_t i = 0; i < years_.size(); ++i) years_[i] += later.years_[i];
-    KeepFirst(firstFailures_, later.firstFailures_, kPlacesKept);
     for (std::size_t i = 0; i < failures_.size(); ++i) failures_[i].AddGroup(later.failures_[i]);
     outsidePlaces_.AddGroup(later.outsidePlaces_);
     KeepFirst(sample_, later.sample_, kSampleKept);

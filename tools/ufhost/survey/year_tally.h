@@ -68,14 +68,9 @@ public:
     template <typename Where>
     void Failed(ValueYear::Failure why, const Where& where, std::string_view value = {}) {
         ++values_;
-        if (failed_++ < static_cast<std::int64_t>(kPlacesKept)) firstFailures_.push_back(where());
+        ++failed_;
         FailureGroup(why).Add(where);
         if (why == ValueYear::Failure::kNotInFormat && sample_.size() < kSampleKept) sample_.emplace_back(value);
-    }
-    // A year as the functions see it (the years 1 to 99 already taken as
-    // 1901 to 1999, where the function does so).
-    void Year(long year) {
-        Year(ValueYear{ValueYear::Kind::kYear, year}, [] { return std::string(); });
     }
     template <typename Where>
     void Year(const ValueYear& value, const Where& where) {
@@ -103,7 +98,6 @@ public:
     // The values that read as a year, in the 1900s or not.
     std::int64_t WithYear() const { return values_ - empty_ - failed_; }
     std::int64_t InYear(int year) const { return years_[static_cast<std::size_t>(year - kFirstYear)]; }
-    const std::vector<std::string>& FirstFailures() const { return firstFailures_; }
     // The failures of one kind, and the values outside 1900-1999.
     const Group& Failures(ValueYear::Failure why) const { return failures_[static_cast<std::size_t>(why)]; }
     const Group& OutsidePlaces() const { return outsidePlaces_; }
@@ -145,7 +139,6 @@ private:
     std::int64_t failed_ = 0;
     std::int64_t outside_ = 0;
     std::array<std::int64_t, kYears> years_{};
-    std::vector<std::string> firstFailures_;
     std::array<Group, 7> failures_{};  // by ValueYear::Failure
     Group outsidePlaces_;
     std::vector<std::string> sample_;

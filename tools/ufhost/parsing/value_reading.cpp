@@ -1,4 +1,4 @@
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 
 #include <algorithm>
 
@@ -6,13 +6,13 @@
 
 namespace ombrel::ufhost {
 
-std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
+std::vector<std::unique_ptr<OpenedInput>> OpenInputs(const ReadingOptions& options,
                                                    const std::function<void(const RunError&)>& refused) {
     const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    std::vector<std::unique_ptr<InputFile>> inputs;
+    std::vector<std::unique_ptr<OpenedInput>> inputs;
     for (const std::string& name : names) {
         try {
-            inputs.push_back(std::make_unique<InputFile>(name));
+            inputs.push_back(std::make_unique<OpenedInput>(name));
         } catch (const RunError& error) {
             if (!refused) throw;
             refused(error);

@@ -1,4 +1,4 @@
-#include "tools/ufhost/commands/input_options.h"
+#include "tools/ufhost/commands/reading_options.h"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 
 namespace ombrel::ufhost {
 
-void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string& headerMeaning) {
+void ReadingOptionsWiring::Add(const std::string& columnMeaning, const std::string& headerMeaning) {
     CLI::App& command = command_;
-    InputOptions& options = options_;
+    ReadingOptions& options = options_;
     command.add_option("files", options.files, "The inputs, read in turn; - for standard input (default: standard input)");
     command.add_option("-c,--column", columns_, columnMeaning)->type_name("COLUMNS")->allow_extra_args(false);
     delimiter_ =
@@ -27,7 +27,7 @@ void InputOptionsWiring::Add(const std::string& columnMeaning, const std::string
         ->type_name("N");
 }
 
-void InputOptionsWiring::Take(bool csvOnEveryProcessor) const {
+void ReadingOptionsWiring::Take(bool csvOnEveryProcessor) const {
     // An unset variable in a script gives an empty name: that is no file,
     // and must not quietly read standard input instead.
     if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
@@ -51,7 +51,7 @@ void InputOptionsWiring::Take(bool csvOnEveryProcessor) const {
     }
 }
 
-char CheckInputOptions(const InputOptions& options) {
+char CheckReadingOptions(const ReadingOptions& options) {
     // A tab may be given as itself or as \t.
     const std::string delimiter = options.delimiter == "\\t" ? "\t" : options.delimiter;
     if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n") {

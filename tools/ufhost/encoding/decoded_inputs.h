@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/ufhost/io/input_file.h"
+#include "tools/ufhost/io/opened_input.h"
 #include "tools/ufhost/io/byte_source.h"
 #include "tools/ufhost/encoding/text_encoding.h"
 #include "tools/ufhost/encoding/text_source.h"
 
 namespace ombrel::ufhost {
 
-class InputTexts {
+class DecodedInputs {
 public:
     // When an input refused is told: before any is read, or at its turn,
     // as a dry run tells it and goes on to the next.
@@ -30,7 +30,7 @@ public:
     // is named. RunError::Usage for an input that cannot be read as text,
     // or, with `oneOutput`, is of another encoding than the first; with
     // Refusals::kInTurn, from Next() at that input's turn instead.
-    InputTexts(const std::vector<std::unique_ptr<InputFile>>& inputs, bool oneOutput,
+    DecodedInputs(const std::vector<std::unique_ptr<OpenedInput>>& inputs, bool oneOutput,
                Refusals refusals = Refusals::kAtOnce);
 
     // The output's encoding: the first input's that holds a byte.
@@ -44,7 +44,7 @@ public:
 
 private:
     struct Text {
-        explicit Text(const InputFile& file) : name(file.Name()), raw(file.Descriptor()), text(raw) {}
+        explicit Text(const OpenedInput& file) : name(file.Name()), raw(file.Descriptor()), text(raw) {}
         std::string name;
         DescriptorSource raw;
         TextSource text;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "tools/ufhost/commands/command.h"
-#include "tools/ufhost/parsing/input_values.h"
+#include "tools/ufhost/parsing/value_reading.h"
 
 namespace ombrel::ufhost {
 
-class InputOptionsWiring {
+class ReadingOptionsWiring {
 public:
-    InputOptionsWiring(CLI::App& command, InputOptions& options) : command_(command), options_(options) {}
+    ReadingOptionsWiring(CLI::App& command, ReadingOptions& options) : command_(command), options_(options) {}
 
     // Adds the options to the command, to be read into the options struct:
     // after the command's own arguments, since the inputs come last.
@@ -21,14 +21,14 @@ public:
 
     // Once the command line is parsed: the options as given into the
     // options struct; RunError::Usage for a value that cannot be read.
-    // CheckInputOptions then says whether they go together.
+    // CheckReadingOptions then says whether they go together.
     // `csvOnEveryProcessor`: without -j, CSV records take every processor,
     // as whole lines do, and not one.
     void Take(bool csvOnEveryProcessor = false) const;
 
 private:
     CLI::App& command_;
-    InputOptions& options_;
+    ReadingOptions& options_;
     std::vector<std::string> columns_;
     std::string fieldLimit_;
     std::string jobs_;
@@ -37,6 +37,6 @@ private:
 
 // The delimiter that the options give, once they are found to go together;
 // RunError::Usage when they do not.
-char CheckInputOptions(const InputOptions& options);
+char CheckReadingOptions(const ReadingOptions& options);
 
 }  // namespace ombrel::ufhost

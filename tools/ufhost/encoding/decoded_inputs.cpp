@@ -1,4 +1,4 @@
-#include "tools/ufhost/encoding/input_texts.h"
+#include "tools/ufhost/encoding/decoded_inputs.h"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 
 namespace ombrel::ufhost {
 
-InputTexts::InputTexts(const std::vector<std::unique_ptr<InputFile>>& inputs, bool oneOutput, Refusals refusals)
+DecodedInputs::DecodedInputs(const std::vector<std::unique_ptr<OpenedInput>>& inputs, bool oneOutput, Refusals refusals)
     : oneOutput_(oneOutput) {
     for (const auto& input : inputs) {
         texts_.push_back(std::make_unique<Text>(*input));
         const bool again = std::any_of(inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(texts_.size() - 1),
-                                       [&](const std::unique_ptr<InputFile>& before) {
+                                       [&](const std::unique_ptr<OpenedInput>& before) {
                                            return before->Descriptor() == input->Descriptor();
                                        });
         if (again) continue;
@@ -22,7 +22,7 @@ InputTexts::InputTexts(const std::vector<std::unique_ptr<InputFile>>& inputs, bo
     }
 }
 
-TextSource& InputTexts::Next() {
+TextSource& DecodedInputs::Next() {
     Text& text = *texts_.at(next_++);
     if (!text.text.Started()) {
         text.text.Start();
@@ -32,7 +32,7 @@ TextSource& InputTexts::Next() {
     return text.text;
 }
 
-std::string InputTexts::Check(const Text& text) {
+std::string DecodedInputs::Check(const Text& text) {
     const TextHead& head = text.text.Head();
     const std::string& name = text.name;
     if (head.unmarkedUtf16) {

@@ -1,4 +1,4 @@
-#include "tools/ufhost/io/input_file.h"
+#include "tools/ufhost/io/opened_input.h"
 
 #include <cerrno>
 
@@ -10,7 +10,7 @@
 namespace ombrel::ufhost {
 
 // An empty name is none: the command line refuses it before any input opens.
-InputFile::InputFile(const std::string& path) : name_(path == "-" ? "<stdin>" : ShownName(path)) {
+OpenedInput::OpenedInput(const std::string& path) : name_(path == "-" ? "<stdin>" : ShownName(path)) {
     const bool standardInput = path == "-";
     FileStatus status {};
     if (standardInput) {
@@ -40,7 +40,7 @@ InputFile::InputFile(const std::string& path) : name_(path == "-" ? "<stdin>" : 
     if (S_ISREG(status.st_mode)) size_ = status.st_size;
 }
 
-InputFile::~InputFile() {
+OpenedInput::~OpenedInput() {
     if (owned_) CloseFile(descriptor_);  // read only: nothing to lose
 }
 

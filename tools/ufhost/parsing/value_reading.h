@@ -20,8 +20,9 @@
 
 #include "tools/ufhost/encoding/byte_order_mark.h"
 #include "tools/ufhost/parsing/column_choice.h"
+#include "tools/ufhost/parsing/csv_record_handler.h"
 #include "tools/ufhost/parsing/csv_reader.h"
-#include "tools/ufhost/io/input_file.h"
+#include "tools/ufhost/io/opened_input.h"
 #include "tools/ufhost/io/line_reader.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/run_error.h"
@@ -30,7 +31,7 @@
 
 namespace ombrel::ufhost {
 
-struct InputOptions {
+struct ReadingOptions {
     std::vector<std::string> files;  // read in turn, as cat reads them; none or "-": standard input
     ColumnChoice column;             // a CSV field, or none for whole lines
     std::string delimiter = ",";     // between CSV fields; "\t" may be written \t
@@ -43,11 +44,11 @@ struct InputOptions {
 // Every input, opened before anything is read or written: RunError::Usage for
 // one that cannot be, or, with `refused`, that error handed to it and the
 // input left out, so that the others are still read.
-std::vector<std::unique_ptr<InputFile>> OpenInputs(const InputOptions& options,
+std::vector<std::unique_ptr<OpenedInput>> OpenInputs(const ReadingOptions& options,
                                                    const std::function<void(const RunError&)>& refused = {});
 
 // Why a line or a record longer than the limit holds no value.
-inline std::string TooLongWords(const InputOptions& options) {
+inline std::string TooLongWords(const ReadingOptions& options) {
     return "longer than " + std::to_string(options.fieldLimit) + " bytes";
 }
 
@@ -62,32 +63,14 @@ inline std::size_t MarkBeforeValue(std::string_view line, std::int64_t lineNumbe
     return lineNumber == 1 ? ByteOrderMarkLength(line) : 0;
 }
 
-// The chosen fields of each CSV record, handed to `handler` record by
-// record, until the input ends or a signal asks the run to stop:
-// - Header(record): the header record, once every name is found;
-// - NoSuchColumn(record, why) instead, which must throw, when the input's
-//   first record (its header, or without one its first whole record) lacks
-//   a chosen field;
-// - Record(): before each other record;
-// - Failed(record, words): a record that holds no value to read (an open
-//   quote); words() makes the message's text, only if it is shown;
-// - for a record too long to hold (CsvRecord::Fault::kTooLong), Pass(bytes)
-//   for each piece of it in turn, its text first, then TooLong(record,
-//   words) once it has passed;
-// - Empty(record): a blank record, or one of blanks only;
-// - Cut(record): the bytes before a read failed or a signal stopped it;
-// - for each chosen column, in the order chosen, Value(record, index, field,
-//   value): the field and its value, quotes undone (a view that holds
-//   until the next record), or Missing(record, index, fields) for a record
-//   of too few fields, or Unread(record, index) for a field from the one
-//   with text after its closing quote on, which cannot be told apart; then
-//   for such a record Broken(record, field), that field's number; then
-//   EndRecord(record).
+// The chosen fields of each CSV record, handed to `handler`
+// (CsvRecordHandler) record by record, until the input ends or a signal
+// asks the run to stop.
 // A record too long to hold, passed to the handler piece by piece; out of
 // the way of the records that are read, whose loop it would only slow.
-template <typename Handler>
+template <CsvRecordHandler Handler>
 [[gnu::cold, gnu::noinline]] void PassTooLongRecord(CsvReader& csv, const CsvRecord& record, bool header,
-                                                    const InputOptions& options, Handler& handler) {
+                                                    const ReadingOptions& options, Handler& handler) {
     // A header is needed whole, to find the columns by.
     if (header) handler.NoSuchColumn(record, "the header is " + TooLongWords(options));
     handler.Record();
@@ -161,8 +144,8 @@ concept TakesWholeRecords = requires(Handler& handler, std::string_view records,
     handler.Resolved(fields);
 };
 
-template <typename Handler>
-void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& handler) {
+template <CsvRecordHandler Handler>
+void ReadColumnValues(CsvReader& csv, const ReadingOptions& options, Handler& handler) {
     CsvRecord record;
     std::string value;
     const std::vector<ColumnSpec>& columns = options.column.columns;
@@ -219,9 +202,9 @@ void ReadColumnValues(CsvReader& csv, const InputOptions& options, Handler& hand
 struct InputReading {
     // `beforeWaiting(reader)` runs before any read that would wait for more
     // input; none runs for an empty one.
-    // `text` is the file's, from InputTexts.
+    // `text` is the file's, from DecodedInputs.
     // No line longer than `limit` is held whole.
-    explicit InputReading(const InputFile& file, TextSource& text, std::size_t limit,
+    explicit InputReading(const OpenedInput& file, TextSource& text, std::size_t limit,
                           const std::function<void(const LineReader&)>& beforeWaiting = {})
         : source(text),
           reader(source,
@@ -303,7 +286,7 @@ struct InputsRead {
 // does, a failed input does not keep the others from being read, but a stop
 // ends the run there.
 template <typename ReadOne>
-InputsRead ReadEachInput(const std::vector<std::unique_ptr<InputFile>>& inputs, ReadOne readOne) {
+InputsRead ReadEachInput(const std::vector<std::unique_ptr<OpenedInput>>& inputs, ReadOne readOne) {
     InputsRead result;
     for (const auto& input : inputs) {
         const InputRead read = readOne(*input);

@@ -10,14 +10,14 @@
 
 namespace ombrel::ufhost {
 
-class InputFile {
+class OpenedInput {
 public:
     // Throws RunError::Usage "NAME: cannot open: REASON" or "NAME: cannot read:
     // REASON" (a directory, a closed standard input).
-    explicit InputFile(const std::string& path);
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile();
+    explicit OpenedInput(const std::string& path);
+    OpenedInput(const OpenedInput&) = delete;
+    OpenedInput& operator=(const OpenedInput&) = delete;
+    ~OpenedInput();
 
     int Descriptor() const { return descriptor_; }
     // As messages name it: the path as given, its control characters
