@@ -16,6 +16,7 @@
 #include "tools/ufhost/commands/date_format_option.h"
 #include "tools/ufhost/commands/list_command.h"
 #include "tools/ufhost/commands/map_command.h"
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/commands/scan_command.h"
 #include "tools/ufhost/commands/sql_command.h"
 #include "tools/ufhost/commands/unknown_command.h"
@@ -43,9 +44,11 @@ int Run(int argc, char** argv) {
     app.footer("Run 'ufhost COMMAND --help' for a command's options.\n\n" + ExitStatusText());
     // Arguments starting with "/" are paths, not options, on Windows too.
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", "ufhost " OMBREL_VERSION);
+    AddHelpOption(app, kUfhost);
+    AddVersionOption(app, "ufhost " OMBREL_VERSION);
     GlobalOptions global;
-    AddGlobalOptions(app, global, kModuleOption | kDateFormatOption | kQuietOption);
+    AddGlobalOptions(app, global, kUfhost);
+    CheckOptionsWired(app, kUfhost);
     app.require_subcommand(1, 1);
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(AddListCommand(app));

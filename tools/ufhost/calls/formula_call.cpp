@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "tools/ufhost/parsing/number_text.h"
+#include "tools/ufhost/parsing/number_argument.h"
 #include "tools/ufhost/parsing/text_characters.h"
 #include "tools/ufhost/calls/value_converter.h"
 #include "tools/ufhost/messages/run_error.h"
@@ -114,11 +114,12 @@ std::string ParseDate(Scanner& scanner, const DateFormats& formats) {
 
 }  // namespace
 
-FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormats& formats) {
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormats& formats,
+                             bool numberAsGiven) {
     Scanner scanner(text);
     const std::string name(scanner.Identifier());
     if (name.empty()) throw RunError::Usage("a call is written NAME(ARGUMENT, ...)");
-    FormulaCall call{&session.Function(name), "", 0, ""};
+    FormulaCall call{&session.Function(name), "", 0};
     const CatalogueFunction& function = *call.function;
     if (!ValueConverter::MapsValues(function)) {
         throw RunError::Usage("ufhost calls functions of (Date or String, Number); " + name + " is not one");
@@ -135,11 +136,7 @@ FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session
     }
     if (scanner.Peek() == ')') throw RunError::Usage(takes + ", not 1");
     if (!scanner.Take(',')) throw RunError::Usage("expected ',' after argument 1");
-    const std::string_view word = scanner.Word();
-    const auto number = ParseNumberText(word);
-    if (!number) throw RunError::Usage("not a number: " + ShownValue(word));
-    call.number = *number;
-    call.numberText = std::string(word);
+    call.number = NumberArgument(scanner.Word(), numberAsGiven);
     if (scanner.Peek() == ',') throw RunError::Usage(takes + ", not more");
     if (!scanner.Take(')')) throw RunError::Usage("expected ')' after argument 2");
     if (!scanner.AtEnd()) throw RunError::Usage("unexpected text after the call's ')'");

@@ -18,12 +18,13 @@ struct FormulaCall {
     const CatalogueFunction* function;
     std::string value;
     double number;  // times 100
-    std::string numberText;  // as written
 };
 
 // Throws RunError::Usage for an unknown function, one of another kind, a wrong
-// number or kind of arguments, or a malformed literal.
-FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormats& formats);
+// number or kind of arguments, or a malformed literal; the Number is read by
+// the rule of every command's Number (NumberArgument), with `numberAsGiven`.
+FormulaCall ParseFormulaCall(std::string_view text, const ModuleSession& session, const DateFormats& formats,
+                             bool numberAsGiven);
 
 // The result as text, through the same conversion as map: a Date that does
 // not move comes back as it was written. Throws RunError::Usage for a value that

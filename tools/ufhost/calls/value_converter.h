@@ -13,6 +13,8 @@
 // so each thread needs one of its own; converters over one session may run
 // on several threads at once, as the module's formula functions and error
 // texts keep no state.
+// Each on cache lines of its own: a converter is written for every value,
+// and must not share a line with another thread's.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,7 @@ enum class Failure {
     kStrangeResult,   // the function gave a Date that is not this one moved by whole years
 };
 
-class ValueConverter {
+class alignas(64) ValueConverter {
 public:
     // `function` takes a Date or a String, then a Number, and gives back
     // the same kind; MapsValues says whether it does.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ufhost/commands/option_table.h"
+
 namespace ombrel::ufhost {
 
 // The options of ufhost itself. They may stand before the command or after
@@ -19,16 +21,9 @@ struct GlobalOptions {
     bool quiet = false;
 };
 
-// Which of them a command takes.
-enum GlobalOption : unsigned {
-    kModuleOption = 1U << 0,
-    kDateFormatOption = 1U << 1,
-    kQuietOption = 1U << 2,
-};
-
-// Adds the options `which` names to `app`, ufhost's own or a command's, all
-// writing to `options`.
-void AddGlobalOptions(CLI::App& app, GlobalOptions& options, unsigned which);
+// Adds to `app`, ufhost itself or one of its commands, those of ufhost's
+// options that the option table gives `command`, all writing to `options`.
+void AddGlobalOptions(CLI::App& app, GlobalOptions& options, UfhostCommand command);
 
 class Command {
 public:

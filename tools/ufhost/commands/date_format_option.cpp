@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/ufhost/commands/option_table.h"
 #include "tools/ufhost/messages/run_error.h"
 
 namespace ombrel::ufhost {
@@ -9,9 +10,10 @@ namespace ombrel::ufhost {
 DateFormats DateFormatOption(const GlobalOptions& global) {
     std::string why;
     // Each -f a format of the list, in the order given; none: the default.
-    auto format = DateFormats::Compile(global.dateFormats.empty() ? std::vector<std::string>{"%Y-%m-%d"}
-                                                                   : global.dateFormats,
-                                       why);
+    const std::vector<std::string> given =
+        global.dateFormats.empty() ? std::vector<std::string>{Option(OptionName::kDateFormat).defaultText}
+                                   : global.dateFormats;
+    auto format = DateFormats::Compile(given, why);
     if (!format) throw RunError::Usage(why);
     return std::move(*format);
 }

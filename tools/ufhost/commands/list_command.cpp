@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/ufhost/commands/module_run.h"
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/messages/output.h"
 
 namespace ombrel::ufhost {
@@ -50,6 +51,8 @@ public:
 
 std::unique_ptr<Command> AddListCommand(CLI::App& app) {
     CLI::App* const command = app.add_subcommand("list", "Show the module's version and its catalogue of functions");
+    AddHelpOption(*command, kList);
+    CheckOptionsWired(*command, kList);
     return std::make_unique<ListCommand>(command);
 }
 

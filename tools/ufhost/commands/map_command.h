@@ -1,5 +1,12 @@
 // ufhost map: one function over every value of a stream, whole lines or one
 // field of CSV records, each value written back as it came unless it moved.
+//
+// Its parts: map_command.cpp wires the options and makes of them one plan
+// (map_plan.h), which one of three runs carries out: onto one output
+// (map_stream_run.h), each file in its place (map_in_place.h), or nothing
+// written (map_dry_run.h). The runs that write take each input through
+// map_run.h, whose values map_column_mapper.h converts, on one job or on
+// several (map_jobs.h).
 #pragma once
 
 #include <cstddef>

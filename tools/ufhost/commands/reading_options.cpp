@@ -2,29 +2,19 @@
 
 #include <algorithm>
 
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/io/process_cores.h"
 #include "tools/ufhost/messages/run_error.h"
-#include "tools/ufhost/parsing/number_option.h"
 
 namespace ombrel::ufhost {
 
-void ReadingOptionsWiring::Add(const std::string& columnMeaning, const std::string& headerMeaning) {
-    CLI::App& command = command_;
-    ReadingOptions& options = options_;
-    command.add_option("files", options.files, "The inputs, read in turn; - for standard input (default: standard input)");
-    command.add_option("-c,--column", columns_, columnMeaning)->type_name("COLUMNS")->allow_extra_args(false);
-    delimiter_ =
-        command.add_option("-d,--delimiter", options.delimiter, "The CSV field delimiter (default: ,); \\t for a tab")
-            ->type_name("C");
-    command.add_flag("-H,--header", options.header, headerMeaning);
-    command.add_option("--field-limit", fieldLimit_,
-                       "The most bytes of a line, a CSV record's line or a quoted CSV field that is read as a value; "
-                       "a longer one passes through unchanged, and fails (default: 1048576)")
-        ->type_name("BYTES");
-    command.add_option("-j,--jobs", jobs_,
-                       "Convert (map) or count (scan) the values on N threads, the output and messages the same as "
-                       "with one (default: the processors this process may use, but one for scan's and --dry-run's CSV records)")
-        ->type_name("N");
+void ReadingOptionsWiring::Add(UfhostCommand command) {
+    AddOption(command_, command, OptionName::kFiles, options_.files);
+    AddOption(command_, command, OptionName::kColumn, columns_);
+    AddOption(command_, command, OptionName::kDelimiter, options_.delimiter);
+    AddOption(command_, command, OptionName::kHeader, options_.header);
+    AddOption(command_, command, OptionName::kFieldLimit, fieldLimit_);
+    AddOption(command_, command, OptionName::kJobs, jobs_);
 }
 
 void ReadingOptionsWiring::Take(bool csvOnEveryProcessor) const {
@@ -33,15 +23,13 @@ void ReadingOptionsWiring::Take(bool csvOnEveryProcessor) const {
     if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
         throw RunError::Usage("an empty FILE names no file; standard input is -");
     }
-    if (command_.count("--column") > 0) options_.column = ColumnChoice::Parse(columns_);
-    options_.delimiterGiven = delimiter_->count() > 0;
-    if (command_.count("--field-limit") > 0) {
-        constexpr NumberRange kBytes{1, 2147483647, "a number of bytes"};
-        options_.fieldLimit = static_cast<std::size_t>(NumberOption("--field-limit", fieldLimit_, kBytes));
+    if (Given(command_, OptionName::kColumn) > 0) options_.column = ColumnChoice::Parse(columns_);
+    options_.delimiterGiven = Given(command_, OptionName::kDelimiter) > 0;
+    if (Given(command_, OptionName::kFieldLimit) > 0) {
+        options_.fieldLimit = static_cast<std::size_t>(NumberGiven(OptionName::kFieldLimit, fieldLimit_));
     }
-    if (command_.count("--jobs") > 0) {
-        constexpr NumberRange kJobs{1, 1024, "a number of jobs"};
-        options_.jobs = static_cast<unsigned>(NumberOption("--jobs", jobs_, kJobs));
+    if (Given(command_, OptionName::kJobs) > 0) {
+        options_.jobs = static_cast<unsigned>(NumberGiven(OptionName::kJobs, jobs_));
     } else {
         // scan's CSV records go into batches one by one, copied with their
         // fields' places, and that reading thread's work outweighs what the

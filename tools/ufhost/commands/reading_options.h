@@ -1,6 +1,6 @@
 // The options of the commands that read values (map and scan): the inputs,
-// the CSV column and how CSV records are read. Each command adds them with
-// its own words for what the column and the header mean to it.
+// the CSV column and how CSV records are read, each as the option table
+// says it for the command.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ public:
 
     // Adds the options to the command, to be read into the options struct:
     // after the command's own arguments, since the inputs come last.
-    void Add(const std::string& columnMeaning, const std::string& headerMeaning);
+    void Add(UfhostCommand command);
 
     // Once the command line is parsed: the options as given into the
     // options struct; RunError::Usage for a value that cannot be read.
@@ -32,7 +32,6 @@ private:
     std::vector<std::string> columns_;
     std::string fieldLimit_;
     std::string jobs_;
-    CLI::Option* delimiter_ = nullptr;
 };
 
 // The delimiter that the options give, once they are found to go together;

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "tools/ufhost/commands/date_format_option.h"
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/commands/today_option.h"
 #include "tools/ufhost/survey/value_survey.h"
 #include "tools/ufhost/encoding/decoded_inputs.h"
 #include "functions/rules/cutoff_year.h"
-#include "tools/ufhost/parsing/number_text.h"
+#include "tools/ufhost/parsing/number_argument.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/shown_text.h"
-#include "tools/ufhost/parsing/number_option.h"
 #include "tools/ufhost/survey/scan_report.h"
 #include "tools/ufhost/io/terminal.h"
 #include "tools/ufhost/messages/run_error.h"
@@ -46,10 +46,9 @@ ScanLook LookOf(const ScanOptions& options, std::FILE* output) {
 // own rule; none without --number.
 std::optional<MoveEffect> EffectOf(const ScanOptions& options) {
     if (options.number.empty()) return std::nullopt;
-    const auto number = ParseNumberText(options.number);
-    if (!number) throw RunError::Usage("--number takes a Number, not " + ShownValue(options.number));
+    const double number = NumberArgument(options.number, options.numberAsGiven);
     const Today today = TodayOption(options.today);
-    return MoveEffect{CutoffYear(*number), today.year, today.month, today.day};
+    return MoveEffect{CutoffYear(number), today.year, today.month, today.day};
 }
 
 }  // namespace
@@ -63,6 +62,9 @@ int RunScan(const ScanOptions& options, const DateFormats& commandFormat, std::F
                               " takes no Number of its own (--number gives one for the report)");
     }
     if (!options.today.empty() && options.number.empty()) throw RunError::Usage("--today goes with --number");
+    if (options.numberAsGiven && options.number.empty()) {
+        throw RunError::Usage("--number-as-given goes with --number");
+    }
     const std::optional<MoveEffect> effect = EffectOf(options);
     // A report for each column, or one for whole lines.
     std::vector<SurveyColumn> columns;
@@ -116,36 +118,22 @@ public:
     explicit ScanCommand(CLI::App* app)
         : Command(app),
           inputs_(*app, options_) {
-        app->add_flag("-s,--strings", options_.strings,
-                      "The values are date-time strings as DTSTo2000 takes them, each year its first four characters "
-                      "(default: Dates, YYYY-MM-DD or in --date-format)");
-        app->add_option("--by", by_, "The histogram's bars: decade or year (default: decade)")->type_name("decade|year");
-        app->add_option("--width", width_,
-                        "The histogram's width in columns, from 20 to 1000 (default: the terminal's, or 80 when the "
-                        "output is no terminal)")
-            ->type_name("N");
-        app->add_option("-n,--number", options_.number,
-                        "Show what this Number does besides: the values it moves, the earliest and latest year after "
-                        "the move, and how many the move puts after today")
-            ->type_name("NUMBER");
-        app->add_option("--today", options_.today,
-                        "With --number, the day after which a moved date is in the future (default: today)")
-            ->type_name("YYYY-MM-DD");
-        app->add_flag("--json", options_.json,
-                      "Print one JSON object: values, empty, failed, outside, years (1900-1999 year to count), moves "
-                      "(100 counts, one for each Number) and gaps ([first, last] pairs, widest first)");
-        inputs_.Add("Read only this field of each CSV record (RFC 4180): a number from 1, or with --header the "
-                    "name the header gives it; after =, its date format",
-                    "Each input's first CSV record is a header, which holds no value");
+        AddOption(*app, kScan, OptionName::kStrings, options_.strings);
+        AddOption(*app, kScan, OptionName::kBy, by_);
+        AddOption(*app, kScan, OptionName::kWidth, width_);
+        AddOption(*app, kScan, OptionName::kNumber, options_.number);
+        AddOption(*app, kScan, OptionName::kToday, options_.today);
+        AddOption(*app, kScan, OptionName::kNumberAsGiven, options_.numberAsGiven);
+        AddOption(*app, kScan, OptionName::kJson, options_.json);
+        inputs_.Add(kScan);
     }
 
     int Run(const GlobalOptions& global) override {
         inputs_.Take();
         if (by_ != "decade" && by_ != "year") throw RunError::Usage("--by takes decade or year, not " + ShownValue(by_));
         options_.byYear = by_ == "year";
-        if (App().count("--width") > 0) {
-            constexpr NumberRange kColumns{20, 1000, "a number of columns"};
-            options_.width = static_cast<int>(NumberOption("--width", width_, kColumns));
+        if (Given(App(), OptionName::kWidth) > 0) {
+            options_.width = static_cast<int>(NumberGiven(OptionName::kWidth, width_));
         }
         // scan's arithmetic is the functions' own rules: it loads no module.
         return RunScan(options_, DateFormatOption(global), stdout, stderr);
@@ -154,7 +142,7 @@ public:
 private:
     ScanOptions options_;
     ReadingOptionsWiring inputs_;
-    std::string by_ = "decade";
+    std::string by_ = Option(OptionName::kBy).defaultText;
     std::string width_;
 };
 
@@ -169,8 +157,11 @@ std::unique_ptr<Command> AddScanCommand(CLI::App& app, GlobalOptions& global) {
                                 "--strings each value's year is its leading one, as DTSTo2000 reads it. Shares are of "
                                 "the values that have a year.\n\n") +
                     "Failed values do not fail a scan: it ends with 0 when every input was read. " + ExitStatusText());
-    AddGlobalOptions(*command, global, kDateFormatOption);
-    return std::make_unique<ScanCommand>(command);
+    AddHelpOption(*command, kScan);
+    AddGlobalOptions(*command, global, kScan);
+    auto scan = std::make_unique<ScanCommand>(command);
+    CheckOptionsWired(*command, kScan);
+    return scan;
 }
 
 }  // namespace ombrel::ufhost

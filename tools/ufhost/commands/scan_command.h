@@ -19,6 +19,7 @@ struct ScanOptions : ReadingOptions {
     bool byYear = false;   // the histogram's bars by year, not by decade
     int width = 0;         // the histogram's width in columns; 0: the terminal's, or 80
     std::string number;    // a Number whose effect the report shows too; empty: none
+    bool numberAsGiven = false;  // that Number taken as it is when it reads as a year
     std::string today;     // with it, the day a moved date is in the future after; empty: today
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/ufhost/commands/option_wiring.h"
 #include "tools/ufhost/messages/output.h"
 #include "tools/ufhost/messages/run_error.h"
 #include "tools/ufhost/messages/shown_text.h"
@@ -17,8 +18,7 @@
 #include "tools/ufhost/sql/sql_dialect.h"
 #include "tools/ufhost/sql/sql_name.h"
 #include "tools/ufhost/sql/sql_statement.h"
-#include "tools/ufhost/parsing/number_text.h"
-#include "tools/ufhost/parsing/year_like_number.h"
+#include "tools/ufhost/parsing/number_argument.h"
 
 namespace ombrel::ufhost {
 
@@ -39,17 +39,6 @@ ColumnKind ParseKind(const std::string& text) {
         std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& known) { return text == known.first; });
     if (found != std::end(kKinds)) return found->second;
     throw RunError::Usage("--type " + ShownValue(text) + " is none of text, date, timestamp, timestamptz");
-}
-
-// The Number as map takes it: refused when it is none, or when it reads as a
-// year, unless --number-as-given.
-double SqlNumber(const std::string& text, const std::string& what, bool asGiven) {
-    const auto number = ParseNumberText(text);
-    if (!number) throw RunError::Usage(what + "not a number: " + ShownValue(text));
-    if (const auto year = YearLikeNumber(*number, text); year && !asGiven) {
-        throw RunError::Usage(what + *year + "; --number-as-given takes it as it is");
-    }
-    return *number;
 }
 
 // "born@20": the column born with the Number 20. A name is what stands
@@ -73,42 +62,16 @@ void CheckName(const SqlDialect& dialect, const std::string& name, const std::st
 class SqlCommand final : public Command {
 public:
     explicit SqlCommand(CLI::App* app) : Command(app) {
-        app->add_option("function", function_, kFunctions)->required();
-        app->add_option("number", number_, "The Number argument: 50 for the cutoff year 1950")->required();
-        app->add_option("--dialect", dialect_,
-                        "The engine that runs the SQL: sqlite, postgresql, mysql (MySQL and MariaDB) or duckdb")
-            ->required()
-            ->type_name("D");
-        app->add_option("-t,--table", table_,
-                        "The table, quoted as the dialect quotes names; SCHEMA.TABLE names its schema too, split at "
-                        "the first \".\" unless --schema is given")
-            ->required()
-            ->type_name("TABLE");
-        app->add_option("--schema", schema_, "The table's schema (MySQL: its database); -t is then the table alone")
-            ->type_name("SCHEMA");
-        column_ = app->add_option("-c,--column", columns_,
-                                  "A column whose values move; @NUMBER after it, its own Number (a name holding "
-                                  "\"@\" ends in one more \"@\", with or without a Number); may be given several "
-                                  "times")
-                      ->required()
-                      ->type_name("COLUMN[@NUMBER]")
-                      ->allow_extra_args(false);
-        keep_ = app->add_option("-k,--keep", kept_,
-                                "With --select, a column that the query returns as it is, in its place among the "
-                                "-c columns; may be given several times")
-                    ->type_name("COLUMN")
-                    ->allow_extra_args(false);
-        app->add_option("--type", types_,
-                        "What the columns hold: text, date, timestamp or timestamptz; once for every column, or once "
-                        "for each -c in turn (default: date for DateTo2000, text for DTSTo2000 and in SQLite)")
-            ->type_name("KIND")
-            ->allow_extra_args(false);
-        app->add_flag("--select", select_,
-                      "Print one query returning the rows with the values moved, instead of the script that counts "
-                      "them and updates the table in one transaction");
-        app->add_flag("--number-as-given", numberAsGiven_,
-                      "Take a Number from 100 to 9999 as it is: without this, such a Number reads as a year (1950 for "
-                      "50) and is refused");
+        AddOption(*app, kSql, OptionName::kFunction, function_);
+        AddOption(*app, kSql, OptionName::kNumberArgument, number_);
+        AddOption(*app, kSql, OptionName::kDialect, dialect_);
+        AddOption(*app, kSql, OptionName::kTable, table_);
+        AddOption(*app, kSql, OptionName::kSchema, schema_);
+        column_ = AddOption(*app, kSql, OptionName::kColumn, columns_);
+        keep_ = AddOption(*app, kSql, OptionName::kKeep, kept_);
+        AddOption(*app, kSql, OptionName::kType, types_);
+        AddOption(*app, kSql, OptionName::kSelect, select_);
+        AddOption(*app, kSql, OptionName::kNumberAsGiven, numberAsGiven_);
     }
 
     int Run(const GlobalOptions& /*global*/) override {
@@ -127,7 +90,7 @@ public:
         }
         if (!kept_.empty() && !select_) throw RunError::Usage("--keep goes with --select");
         Table(*dialect, request);
-        const double number = SqlNumber(number_, "", numberAsGiven_);
+        const double number = NumberArgument(number_, numberAsGiven_);
         request.columns = Columns(*dialect, request.function, number);
         Write(stdout, select_ ? SqlMovedRows(request) : SqlMoveScript(request));
         return kExitSuccess;
@@ -136,7 +99,7 @@ public:
 private:
     void Table(const SqlDialect& dialect, SqlRequest& request) const {
         request.table = table_;
-        if (App().count("--schema") > 0) {
+        if (Given(App(), OptionName::kSchema) > 0) {
             request.schema = schema_;
             CheckName(dialect, request.schema, "--schema");
         } else if (const std::size_t dot = table_.find('.'); dot != std::string::npos) {
@@ -177,8 +140,8 @@ private:
                 }
                 const double own = split.numberText.empty()
                                        ? number
-                                       : SqlNumber(split.numberText, "--column " + ShownValue(text) + ": ",
-                                                   numberAsGiven_);
+                                       : NumberArgument(split.numberText, numberAsGiven_,
+                                                        "--column " + ShownValue(text) + ": ");
                 column.movingCutoff = MovingCutoffYear(own);
                 ++moved;
             } else if (option == keep_ && kept < kept_.size()) {
@@ -223,7 +186,10 @@ std::unique_ptr<Command> AddSqlCommand(CLI::App& app) {
                "that, in one transaction, counts the values of each column that would move and updates them, and no "
                "other; with --select, a query returning the rows moved");
     command->footer(ExitStatusText());
-    return std::make_unique<SqlCommand>(command);
+    AddHelpOption(*command, kSql);
+    auto sql = std::make_unique<SqlCommand>(command);
+    CheckOptionsWired(*command, kSql);
+    return sql;
 }
 
 }  // namespace ombrel::ufhost

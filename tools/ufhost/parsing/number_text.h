@@ -1,5 +1,6 @@
-// The Number a user writes, for a formula call and for map alike, as the
-// host passes it: the value times 100, in a double.
+// The Number a user writes, for every command that takes one, as the host
+// passes it: the value times 100, in a double. NumberArgument reads it so,
+// for them all.
 //
 // One rule everywhere: blanks (spaces and tabs) around the number are no
 // part of it, and any other character outside it makes it no number; the

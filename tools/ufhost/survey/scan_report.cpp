@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "tools/ufhost/messages/count_text.h"
 #include "tools/ufhost/survey/format_guess.h"
+#include "tools/ufhost/survey/scan_json_keys.h"
 
 namespace ombrel::ufhost {
 
@@ -293,27 +295,45 @@ private:
 
 }  // namespace
 
+std::vector<std::string_view> FailureKindKeys() {
+    std::vector<std::string_view> keys;
+    std::transform(std::begin(kFailureKinds), std::end(kFailureKinds), std::back_inserter(keys),
+                   [](const FailureKind& kind) { return std::string_view(kind.key); });
+    return keys;
+}
+
 std::string ScanText(const YearTally& tally, const ScanLook& look) { return TextReport(tally, look).Make(); }
 
 std::string ScanJson(const YearTally& tally, const std::string& column) {
     // Piece by piece: no string temporaries, which GCC 12 misreads as overflowing.
     std::string out;
     const auto number = [&out](std::int64_t n) { out += std::to_string(n); };
+    // "name": of the key list, where every key is written once.
+    const auto key = [&out](ScanKey which) {
+        out += '"';
+        out += ScanKeyName(which);
+        out += "\":";
+    };
     out += '{';
     if (!column.empty()) {
-        out += "\"column\":";
+        key(ScanKey::kColumn);
         AppendJsonString(out, column);
         out += ',';
     }
-    out += "\"values\":";
+    key(ScanKey::kValues);
     number(tally.Values());
-    out += ",\"empty\":";
+    out += ',';
+    key(ScanKey::kEmpty);
     number(tally.EmptyCount());
-    out += ",\"failed\":";
+    out += ',';
+    key(ScanKey::kFailed);
     number(tally.FailedCount());
-    out += ",\"outside\":";
+    out += ',';
+    key(ScanKey::kOutside);
     number(tally.Outside());
-    out += ",\"years\":{";
+    out += ',';
+    key(ScanKey::kYears);
+    out += '{';
     const char* separator = "";
     for (int year = YearTally::kFirstYear; year < YearTally::kFirstYear + YearTally::kYears; ++year) {
         if (tally.InYear(year) == 0) continue;
@@ -324,14 +344,18 @@ std::string ScanJson(const YearTally& tally, const std::string& column) {
         number(tally.InYear(year));
         separator = ",";
     }
-    out += "},\"moves\":[";
+    out += "},";
+    key(ScanKey::kMoves);
+    out += '[';
     separator = "";
     for (const std::int64_t moved : tally.Moves()) {
         out += separator;
         number(moved);
         separator = ",";
     }
-    out += "],\"gaps\":[";
+    out += "],";
+    key(ScanKey::kGaps);
+    out += '[';
     separator = "";
     for (const YearRange& gap : tally.Gaps()) {
         out += separator;
@@ -342,15 +366,20 @@ std::string ScanJson(const YearTally& tally, const std::string& column) {
         out += ']';
         separator = ",";
     }
-    out += "],\"failures\":{";
+    out += "],";
+    key(ScanKey::kFailures);
+    out += '{';
     separator = "";
     for (const FailureKind& kind : kFailureKinds) {
         const YearTally::Group& group = tally.Failures(kind.failure);
         out += separator;
         AppendJsonString(out, kind.key);
-        out += ":{\"count\":";
+        out += ":{";
+        key(ScanKey::kFailureCount);
         number(group.count);
-        out += ",\"first\":[";
+        out += ',';
+        key(ScanKey::kFailureFirst);
+        out += '[';
         for (std::size_t i = 0; i < group.places.size(); ++i) {
             if (i > 0) out += ',';
             AppendJsonString(out, group.places[i]);
@@ -361,11 +390,16 @@ std::string ScanJson(const YearTally& tally, const std::string& column) {
     out += '}';
     if (tally.Effect()) {
         const MoveEffect& effect = *tally.Effect();
-        out += ",\"number\":{\"cutoff\":";
+        out += ',';
+        key(ScanKey::kNumber);
+        out += '{';
+        key(ScanKey::kCutoff);
         number(effect.cutoff);
-        out += ",\"moves\":";
+        out += ',';
+        key(ScanKey::kNumberMoves);
         number(tally.MovedCount());
-        out += ",\"years_after\":";
+        out += ',';
+        key(ScanKey::kYearsAfter);
         if (const auto years = tally.YearsAfterTheMove()) {
             out += '[';
             number(years->first);
@@ -375,11 +409,14 @@ std::string ScanJson(const YearTally& tally, const std::string& column) {
         } else {
             out += "null";
         }
-        out += ",\"today\":";
+        out += ',';
+        key(ScanKey::kToday);
         AppendJsonString(out, Date(effect));
-        out += ",\"after_today\":";
+        out += ',';
+        key(ScanKey::kAfterToday);
         number(tally.AfterToday());
-        out += ",\"already_after_today\":";
+        out += ',';
+        key(ScanKey::kAlreadyAfterToday);
         number(tally.AlreadyAfterToday());
         out += '}';
     }
@@ -387,18 +424,23 @@ std::string ScanJson(const YearTally& tally, const std::string& column) {
     const FormatGuesses guesses = notInFormat > 0 && 2 * notInFormat > tally.Values() - tally.EmptyCount()
                                       ? GuessFormats(tally.Sample())
                                       : FormatGuesses{};
-    out += ",\"formats\":[";
+    out += ',';
+    key(ScanKey::kFormats);
+    out += '[';
     separator = "";
     for (const FormatGuess& guess : guesses.best) {
         out += separator;
-        out += "{\"format\":";
+        out += '{';
+        key(ScanKey::kFormat);
         AppendJsonString(out, guess.pattern);
-        out += ",\"reads\":";
+        out += ',';
+        key(ScanKey::kReads);
         number(static_cast<std::int64_t>(guess.reads));
         out += '}';
         separator = ",";
     }
-    out += "],\"ambiguous\":";
+    out += "],";
+    key(ScanKey::kAmbiguous);
     out += guesses.ambiguous ? "true" : "false";
     out += "}\n";
     return out;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/ufhost/survey/year_tally.h"
 
@@ -24,6 +26,10 @@ std::string ScanText(const YearTally& tally, const ScanLook& look);
 std::string CountsText(const YearTally& tally);
 std::string EffectText(const YearTally& tally);
 std::string FormatsText(const YearTally& tally);
+
+// The keys of "failures" in the JSON, one for each kind of failure, in the
+// order written.
+std::vector<std::string_view> FailureKindKeys();
 
 // {"values":…,"empty":…,"failed":…,"outside":…,"years":{"1948":…},
 // "moves":[100 counts],"gaps":[[first,last],…],"failures":{…},
