@@ -1,7 +1,8 @@
-// The three date readers held against each other over a sweep of generated
-// values: the quick read of "YYYY-MM-DD" against the step reader, and the
-// lean reader of numeric formats against the step reader, each value read
-// by both and every field of the two readings compared. The step reader,
+// The date readers held against each other over a sweep of generated
+// values: the quick read of "YYYY-MM-DD" against the step reader, the lean
+// reader of numeric formats against the step reader, and the reader fitted
+// to a format's fixed shape against the step reader and the plain reading,
+// each value read by both and every field of the two readings compared. The step reader,
 // which reads every format directive by directive, is the reference, and is
 // itself held against a plain reading of numeric formats; the
 // values are dates in every spelling a format takes (padded or not, years of
@@ -141,6 +142,14 @@ private:
             case 'y': text += Chance(3) ? Printed("%04ld", year < 0 ? -year : year) : Printed("%02ld", year % 100); break;
             case 'm': text += Printed(Chance(3) ? "%ld" : "%02ld", month); break;
             case 'd': text += Printed(Chance(3) ? "%ld" : "%02ld", day); break;
+            case 'H':
+            case 'M':
+            case 'S': {
+                // Mostly of the clock, now and then past its end.
+                const long most = pattern[i] == 'H' ? 24 : 60;
+                text += Printed(Chance(5) ? "%ld" : "%02ld", Chance(20) ? Below(100) : Below(static_cast<int>(most)));
+                break;
+            }
             case '%': text += '%'; break;
             default: text += pattern.substr(i - 1, 2); break;
             }
@@ -274,6 +283,109 @@ TEST(NumericVsStepReader, AgreeOnEveryValueOfEachNumericFormat) {
         EXPECT_GT(kinds[static_cast<int>(Kind::kNoSuchDate)], 1000) << pattern;
         EXPECT_GT(kinds[static_cast<int>(Kind::kNotADate)], 1000) << pattern;
     }
+}
+
+// Formats of a fixed shape (FixedWidthDate): numeric fields, a time of the
+// clock among them or not, and literals; the dates alone among them are
+// also held against the plain reading.
+// Whether `value` has the pattern's fixed shape, plainly: four digits for
+// %Y, two for each other field, each other character as it stands.
+bool HasFixedShape(std::string_view pattern, std::string_view value) {
+    std::string shape;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            shape += pattern[i];
+            continue;
+        }
+        const char letter = pattern[++i];
+        shape += letter == '%' ? "%" : letter == 'Y' ? "0000" : "00";
+    }
+    if (shape.size() != value.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = value[i] >= '0' && value[i] <= '9';
+        // No literal of these patterns is a digit.
+        if (shape[i] == '0' ? !digit : value[i] != shape[i]) return false;
+    }
+    return true;
+}
+
+constexpr const char* kFixedWidthPatterns[] = {"%Y-%m-%d %H:%M:%S", "%d/%m/%Y %H:%M", "%m/%d/%y", "%d/%m/%Y",
+                                               "%Y%m%d", "%H:%M:%S %d.%m.%Y", "%y-%m-%d", "%d%m%Y%H%M",
+                                               "%Y-%m-%dT%H:%M:%S", "%%%Y/%m/%d %H%%"};
+
+TEST(FixedWidthVsStepReader, AgreeOnEveryValueTheFittedReadTakesAndLeaveItOnlyTheEdges) {
+    for (const char* pattern : kFixedWidthPatterns) {
+        const DateFormat format = Compiled(pattern);
+        ASSERT_TRUE(format.FixedWidth().has_value()) << pattern;
+        const FixedWidthDate& shape = *format.FixedWidth();
+        const bool dateOnly = std::string_view(pattern).find_first_of("HMS") == std::string_view::npos;
+        int taken = 0;
+        int leftDates = 0;
+        for (const std::string& value : Sweep(4).Texts(pattern)) {
+            std::size_t begin = 0;
+            const std::string_view text = Trimmed(value, begin);
+            if (text.empty()) continue;
+            const DateReading steps = format.ReadStepByStep(text, begin);
+            const std::string shown = pattern + (": '" + value + "'");
+            DateReading fitted{};
+            if (!date_text_detail::ReadFixedWidthDate(value, shape, fitted)) {
+                // A date of the very shape is left only for the calendar's
+                // edges, which the full read checks.
+                if (steps.kind == Kind::kDate && HasFixedShape(pattern, value)) {
+                    ++leftDates;
+                    const DateParts& parts = steps.parts;
+                    EXPECT_TRUE((parts.month == 2 && parts.day == 29) || (parts.year == 1582 && parts.month == 10))
+                        << shown;
+                }
+                continue;
+            }
+            ++taken;
+            EXPECT_TRUE(HasFixedShape(pattern, value)) << shown;
+            ExpectSameReading(fitted, steps, shown);
+            if (!dateOnly) continue;
+            const test_support::PlainDateReading plain = test_support::PlainReadDate(pattern, text);
+            ASSERT_TRUE(plain.shape) << shown;
+            EXPECT_EQ(fitted.parts.year, plain.year) << shown;
+            EXPECT_EQ(fitted.parts.month, plain.month) << shown;
+            EXPECT_EQ(fitted.parts.day, plain.day) << shown;
+            EXPECT_EQ(fitted.parts.yearBegin, plain.yearBegin) << shown;
+            EXPECT_EQ(fitted.parts.yearEnd, plain.yearEnd) << shown;
+            EXPECT_EQ(fitted.extras.twoDigitYear, plain.twoDigitYear) << shown;
+            ASSERT_TRUE(plain.exists.value_or(false)) << shown;
+            EXPECT_EQ(fitted.dayNumber,
+                      test_support::PlainDayNumber(static_cast<int>(plain.year), static_cast<int>(plain.month),
+                                                   static_cast<int>(plain.day)))
+                << shown;
+        }
+        // The sweep reached both sides of the fitted read.
+        EXPECT_GT(taken, 1000) << pattern;
+        EXPECT_GT(leftDates, 50) << pattern;
+    }
+}
+
+TEST(FixedWidthVsStepReader, FormatsOfAnotherShapeHaveNone) {
+    // Names, a 12-hour clock and a zone are left to the other readers, and
+    // so is a shape shorter than a word.
+    for (const char* pattern : {"%d %b %Y", "%a %Y-%m-%d", "%Y-%m-%d %I:%M %p", "%Y-%m-%d%z", "%m%d%y"}) {
+        EXPECT_FALSE(Compiled(pattern).FixedWidth().has_value()) << pattern;
+    }
+}
+
+TEST(FixedWidthVsStepReader, SeveralFormatsReadAsTheFirstThatReadsTheValue) {
+    // The first format's shape, tried first, gives the reading that trying
+    // each format in turn gives.
+    std::string why;
+    const auto formats = DateFormats::Compile({"%d/%m/%Y %H:%M", "%m/%d/%Y %H:%M", "%Y-%m-%d"}, why);
+    ASSERT_TRUE(formats.has_value()) << why;
+    ASSERT_TRUE(formats->FixedWidth().has_value());
+    int dates = 0;
+    for (const std::string& value : Sweep(5).Texts("%d/%m/%Y %H:%M")) {
+        DateReading reading{};
+        ReadDateInto(value, *formats, reading);
+        ExpectSameReading(reading, date_text_detail::ReadDateBySteps(value, *formats), value);
+        dates += reading.kind == Kind::kDate ? 1 : 0;
+    }
+    EXPECT_GT(dates, 1000);
 }
 
 }  // namespace

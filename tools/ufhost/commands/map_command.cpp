@@ -48,7 +48,8 @@ public:
     }
 
     int Run(const GlobalOptions& global) override {
-        inputs_.Take();
+        // The dry run counts CSV records as scan does.
+        inputs_.Take(!options_.dryRun);
         if (Given(App(), OptionName::kOutput) > 0 && options_.output.empty()) throw RunError::Usage("--output names no file");
         if (Given(App(), OptionName::kBackup) > 0) {
             if (!options_.inPlace) throw RunError::Usage("--backup goes with --in-place");

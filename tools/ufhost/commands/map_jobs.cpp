@@ -13,7 +13,8 @@
 
 #include "tools/ufhost/io/batch_size.h"
 #include "tools/ufhost/encoding/block_writer.h"
-#include "tools/ufhost/io/ordered_batches.h"
+#include "tools/ufhost/commands/map_record_blocks.h"
+#include "tools/ufhost/io/batches_written_apart.h"
 #include "tools/ufhost/io/stop_request.h"
 
 namespace ombrel::ufhost {
@@ -26,9 +27,7 @@ struct alignas(64) MapBatch {
     void Clear() {
         text.clear();
         lines = 0;
-        records.clear();
-        items.clear();
-        quoteLines.clear();
+        segments.clear();
         out.clear();
         outLines.clear();
         longest = 0;
@@ -36,36 +35,18 @@ struct alignas(64) MapBatch {
         failures.clear();
         counts = {};
     }
-    std::size_t Units() const { return static_cast<std::size_t>(lines) + records.size(); }
+    std::size_t Units() const { return static_cast<std::size_t>(lines) + segments.size(); }
 
     // What is read: each line's or record's bytes, its ending with them,
     // one after another.
     std::string text;
     std::int64_t lines = 0;      // whole lines, each ending in a newline but the input's last
     std::int64_t firstLine = 0;  // the first line's number; the others follow it
-    enum class RecordKind : std::uint8_t { kValues, kOpenQuote, kEmpty };
-    // Small, as every byte of them crosses from one processor's cache to
-    // another's, which costs more than converting them when they are many.
-    struct RecordIn {
-        std::size_t length;
-        std::int64_t firstLine;
-        std::uint32_t items;  // its share of `items`, in order
-        std::uint8_t ending;
-        RecordKind kind;
-    };
-    // A chosen column's value, or why it has none; then the field with text
-    // after its closing quote, if any, as RecordValues takes them.
-    enum class ItemKind : std::uint8_t { kValue, kMissing, kUnread, kBroken };
-    struct Item {
-        std::size_t begin;  // the field's bytes in the record; for kMissing the record's fields, for kBroken the field
-        std::size_t end;
-        std::uint32_t index;
-        ItemKind kind;
-        bool quoted;
-    };
-    std::vector<RecordIn> records;
-    std::vector<Item> items;
-    std::vector<std::int64_t> quoteLines;  // each kOpenQuote record's, in order
+    // CSV records, as their bytes (map_record_blocks.h), and each chosen
+    // column's field number, from 1.
+    std::vector<RecordSegment> segments;
+    std::vector<std::size_t> fields;
+    char delimiter = ',';
 
     // What converting it gives, to write: each line's bytes, as the run's
     // writer would have taken them, and the failures, each after its line.
@@ -84,7 +65,7 @@ struct alignas(64) MapBatch {
         std::string words;  // empty when no more are shown
     };
     std::vector<FailureOut> failures;
-    MapCounts counts;  // units not among them: those are counted as read
+    MapCounts counts;  // units only of whole records taken at once: the others are counted as read
 };
 
 struct BatchSink {
@@ -123,7 +104,8 @@ public:
           converters_(run.plan.inputs.jobs),
           batchBytes_(ufhost::BatchBytes(run.plan.inputs.fieldLimit)),
           batches_(run.plan.inputs.jobs, 3 * static_cast<std::size_t>(run.plan.inputs.jobs),
-                   [this](MapBatch& batch, std::size_t worker) { Convert(batch, worker); }),
+                   [this](MapBatch& batch, std::size_t worker) { Convert(batch, worker); },
+                   [this](MapBatch& batch) { Write(batch); }),
           current_(batches_.Fresh()) {}
 
     MapRun& Run() const { return run_; }
@@ -150,32 +132,36 @@ public:
                                               : empty;
                                });
     }
-    // A record, its values to come with AddItem, unless `kind` says it has none.
-    void AddRecord(const CsvRecord& record, MapBatch::RecordKind kind) {
+    // CSV records' bytes, as RecordSegment tells of them, read with the
+    // delimiter and `fields` of ReadColumnValues. `bytes` and `ending` are
+    // one record's text and ending, or `bytes` whole records at once.
+    void AddRecords(std::string_view bytes, std::string_view ending, std::int64_t firstLine,
+                    RecordSegment::Kind kind, const std::vector<std::size_t>& fields, std::int64_t quoteLine = 0) {
         MapBatch& batch = *current_;
-        batch.text.append(record.text);
-        batch.text.append(record.ending);
-        batch.records.push_back(
-            {record.text.size(), record.firstLine, 0, static_cast<std::uint8_t>(record.ending.size()), kind});
-        if (kind == MapBatch::RecordKind::kOpenQuote) batch.quoteLines.push_back(record.quoteLine);
-    }
-    void AddItem(MapBatch::ItemKind kind, std::size_t index, std::size_t begin, std::size_t end = 0,
-                 bool quoted = false) {
-        current_->items.push_back({begin, end, static_cast<std::uint32_t>(index), kind, quoted});
-        ++current_->records.back().items;
+        if (batch.segments.empty() || batch.fields != fields) {
+            // Named columns are found at an input's first record: a batch
+            // holds one input's records, as each input ends with a Drain.
+            batch.fields = fields;
+            batch.delimiter = run_.plan.delimiter;
+        }
+        batch.text.append(bytes);
+        batch.text.append(ending);
+        batch.segments.push_back({bytes.size() + ending.size(), firstLine, quoteLine, kind});
+        EndUnit();
     }
     // The line or record added is whole: the batch goes to the workers once full.
     void EndUnit() {
         if (current_->Units() >= kBatchUnits || current_->text.size() >= batchBytes_) {
-            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](MapBatch& done) { Write(done); });
+            batches_.Give(std::exchange(current_, batches_.Fresh()));
         }
     }
     // Everything added so far converted and written, in order.
     void Drain() {
-        if (current_->Units() > 0) {
-            batches_.Give(std::exchange(current_, batches_.Fresh()), [this](MapBatch& done) { Write(done); });
-        }
-        batches_.Drain([this](MapBatch& done) { Write(done); });
+        if (current_->Units() > 0) batches_.Give(std::exchange(current_, batches_.Fresh()));
+        batches_.Drain();
+        // The records counted as they were split, now that no batch is
+        // being written: the reading thread counts the others.
+        run_.counts.units += std::exchange(writtenUnits_, 0);
     }
 
 private:
@@ -189,11 +175,11 @@ private:
         if (converters.empty()) converters = MakeConverters(run_.plan);
         const BatchSink sink{batch, converters, wordsWanted_};
         const std::string_view text = batch.text;
-        std::size_t at = 0;
         if (batch.lines > 0) {
             // Cut as LineReader cuts them; a NUL byte is looked for where
             // it would fail a value.
             ValueConverter& converter = sink.Converter(0);
+            std::size_t at = 0;
             std::int64_t number = batch.firstLine;
             while (at < text.size()) {
                 const std::size_t newline = text.find('\n', at);
@@ -206,48 +192,15 @@ private:
             }
             return;
         }
-        const char escape = run_.plan.inputs.quoting.escape;
-        RecordValues<BatchSink> values(sink, run_.plan.columns, escape);
-        CsvRecord record;
-        std::string unquoted;
-        std::size_t item = 0;
-        std::size_t quoteLine = 0;
-        for (const MapBatch::RecordIn& in : batch.records) {
-            record.text = text.substr(at, in.length);
-            record.ending = text.substr(at + in.length, in.ending);
-            record.firstLine = in.firstLine;
-            at += in.length + in.ending;
-            switch (in.kind) {
-            case MapBatch::RecordKind::kOpenQuote:
-                values.Failed(record, [&] { return UnterminatedQuoteWords(batch.quoteLines[quoteLine]); });
-                ++quoteLine;
-                break;
-            case MapBatch::RecordKind::kEmpty: values.Empty(record); break;
-            case MapBatch::RecordKind::kValues:
-                for (std::size_t i = 0; i < in.items; ++i) {
-                    const MapBatch::Item& value = batch.items[item++];
-                    switch (value.kind) {
-                    case MapBatch::ItemKind::kValue: {
-                        const CsvField field{value.begin, value.end, value.quoted};
-                        if (field.quoted) CsvValue(record.text, field, unquoted, escape);
-                        values.Value(record, value.index, field,
-                                     field.quoted ? std::string_view(unquoted)
-                                                  : record.text.substr(field.begin, field.end - field.begin));
-                        break;
-                    }
-                    case MapBatch::ItemKind::kMissing: values.Missing(record, value.index, value.begin); break;
-                    case MapBatch::ItemKind::kUnread: values.Unread(record, value.index); break;
-                    case MapBatch::ItemKind::kBroken: values.Broken(record, value.begin); break;
-                    }
-                }
-                values.EndRecord(record);
-                break;
-            }
-        }
+        const CsvQuoting quoting = run_.plan.inputs.quoting;
+        RecordValues<BatchSink> values(sink, run_.plan.columns, quoting.escape);
+        batch.counts.units = MapRecordSegments(text, batch.segments, batch.fields, batch.delimiter, quoting, values);
     }
 
-    // On this thread, in order: the batch's lines and failures, as one job
-    // would have written them.
+    // On the writer, in order: the batch's lines and failures, as one job
+    // would have written them. The run's writer, failure log and counts of
+    // outcomes are the writer's between the first Give and Drain; the
+    // reading thread counts the lines and records it reads.
     void Write(MapBatch& batch) {
         const std::string_view out = batch.out;
         std::size_t at = 0;
@@ -271,6 +224,7 @@ private:
             }
             run_.writer.Lines(out.substr(at));
         }
+        writtenUnits_ += batch.counts.units;
         run_.counts.moved += batch.counts.moved;
         run_.counts.unchanged += batch.counts.unchanged;
         run_.counts.empty += batch.counts.empty;
@@ -289,8 +243,9 @@ private:
     const std::size_t batchBytes_;
     std::atomic<bool> wordsWanted_{true};
     const InputReading* input_ = nullptr;
-    // Last but one: its workers end before what they use goes.
-    OrderedBatches<MapBatch> batches_;
+    std::int64_t writtenUnits_ = 0;  // the writer's, until Drain
+    // Last but one: its workers and writer end before what they use goes.
+    BatchesWrittenApart<MapBatch> batches_;
     std::unique_ptr<MapBatch> current_;
 };
 
@@ -329,9 +284,26 @@ void MapLinesInBatches(MapJobs& jobs, InputReading& input) {
     }
 }
 
-// CSV records, with several jobs, as ReadColumnValues hands them: into
-// batches, but for what ColumnMapper takes here, in its turn.
+// CSV records, with several jobs, as ReadColumnValues hands them: whole
+// records at once, and each record read here, into batches as their bytes,
+// which the workers split again; but for what ColumnMapper takes here, in
+// its turn, and the first record of an input, whose byte-order mark is no
+// part of its fields.
 struct ColumnBatcher {
+    ColumnBatcher(MapJobs& jobs, ColumnMapper& direct) : jobs(jobs), direct(direct) {
+        const auto& columns = jobs.Run().plan.inputs.column.columns;
+        fields.resize(columns.size());
+        std::transform(columns.begin(), columns.end(), fields.begin(),
+                       [](const ColumnSpec& column) { return column.number; });
+    }
+
+    std::size_t WholeRecordBytes() const { return jobs.BatchBytes(); }
+    void Records(std::string_view records, std::int64_t firstLine, std::int64_t /*lines*/,
+                 const std::vector<std::size_t>& resolved) {
+        jobs.AddRecords(records, {}, firstLine, RecordSegment::Kind::kRecords, resolved);
+    }
+    void Resolved(const std::vector<std::size_t>& resolved) { fields = resolved; }
+
     void NoSuchColumn(const CsvRecord& record, const std::string& why) {
         jobs.Drain();
         direct.NoSuchColumn(record, why);
@@ -342,19 +314,16 @@ struct ColumnBatcher {
     }
     void Record() {
         direct.Record();
-        alone = direct.pending;
-        if (alone) jobs.Drain();
+        decided = false;
     }
     template <typename Words>
     void Failed(const CsvRecord& record, const Words& words) {
-        if (alone) return direct.Failed(record, words);
-        jobs.AddRecord(record, MapBatch::RecordKind::kOpenQuote);
-        jobs.EndUnit();
+        if (Alone(record)) return direct.Failed(record, words);
+        jobs.AddRecords(record.text, {}, record.firstLine, RecordSegment::Kind::kOpenQuote, fields, record.quoteLine);
     }
     void Empty(const CsvRecord& record) {
-        if (alone) return direct.Empty(record);
-        jobs.AddRecord(record, MapBatch::RecordKind::kEmpty);
-        jobs.EndUnit();
+        if (Alone(record)) return direct.Empty(record);
+        Whole(record);
     }
     void Cut(const CsvRecord& record) {
         jobs.Drain();
@@ -368,43 +337,45 @@ struct ColumnBatcher {
     void TooLong(const CsvRecord& record, const Words& words) {
         direct.TooLong(record, words);
     }
-    void Missing(const CsvRecord& record, std::size_t index, std::size_t fields) {
-        if (alone) return direct.Missing(record, index, fields);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kMissing, index, fields);
+    // Each value of a record read here is read again by the worker that
+    // splits its bytes.
+    void Missing(const CsvRecord& record, std::size_t index, std::size_t count) {
+        if (Alone(record)) direct.Missing(record, index, count);
     }
     void Unread(const CsvRecord& record, std::size_t index) {
-        if (alone) return direct.Unread(record, index);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kUnread, index, 0);
+        if (Alone(record)) direct.Unread(record, index);
     }
     void Broken(const CsvRecord& record, std::size_t field) {
-        if (alone) return direct.Broken(record, field);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kBroken, 0, field);
+        if (Alone(record)) direct.Broken(record, field);
     }
     void Value(const CsvRecord& record, std::size_t index, const CsvField& field, std::string_view value) {
-        if (alone) return direct.Value(record, index, field, value);
-        Open(record);
-        jobs.AddItem(MapBatch::ItemKind::kValue, index, field.begin, field.end, field.quoted);
+        if (Alone(record)) direct.Value(record, index, field, value);
     }
     void EndRecord(const CsvRecord& record) {
-        if (alone) return direct.EndRecord(record);
-        Open(record);
-        open = false;
-        jobs.EndUnit();
+        if (Alone(record)) return direct.EndRecord(record);
+        Whole(record);
     }
 
-    void Open(const CsvRecord& record) {
-        if (open) return;
-        jobs.AddRecord(record, MapBatch::RecordKind::kValues);
-        open = true;
+    // Whether the record since Record() is taken here: the first of an
+    // input not checked ahead, which may refuse the run, and one after a
+    // byte-order mark, which its bytes alone would not tell.
+    bool Alone(const CsvRecord& record) {
+        if (!decided) {
+            decided = true;
+            alone = direct.pending || record.fieldsBegin != 0;
+            if (alone) jobs.Drain();
+        }
+        return alone;
+    }
+    void Whole(const CsvRecord& record) {
+        jobs.AddRecords(record.text, record.ending, record.firstLine, RecordSegment::Kind::kRecord, fields);
     }
 
     MapJobs& jobs;
     ColumnMapper& direct;
-    bool alone = false;  // the record is taken here
-    bool open = false;   // the batch's last record is still to end
+    std::vector<std::size_t> fields;  // each chosen column's, from 1
+    bool decided = true;
+    bool alone = false;  // the record since Record() is taken here
 };
 
 // Runs `read()`, which fills the jobs' batches, and writes every batch out
@@ -443,7 +414,7 @@ void MapLinesOnJobs(MapJobs& jobs, InputReading& input) {
 void MapRecordsOnJobs(MapJobs& jobs, InputReading& input, CsvReader& csv, bool& pending) {
     jobs.Begin(input);
     ColumnMapper direct(jobs.Run(), input, pending);
-    ColumnBatcher batcher{jobs, direct};
+    ColumnBatcher batcher(jobs, direct);
     ReadInBatches(jobs, [&] { ReadColumnValues(csv, jobs.Run().plan.inputs, batcher); });
 }
 

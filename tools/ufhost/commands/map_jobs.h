@@ -1,8 +1,9 @@
 // map on several jobs (-j N): lines and CSV records read on the run's
-// thread are copied into batches, which workers convert, each with
-// converters of its own, and which the run's thread then writes in the
-// order read, so that the output, the messages and the counts are those of
-// one job. What cannot be cut into batches (a line or record too long to
+// thread are copied into batches (CSV records as whole records' bytes, cut
+// where a record surely ends: map_record_blocks.h), which workers convert,
+// each with converters of its own, and which a writer thread writes in the
+// order read while the run's thread reads on, so that the output, the
+// messages and the counts are those of one job. What cannot be cut into batches (a line or record too long to
 // hold, passed on piece by piece; a header; the first record of an input
 // not checked ahead, which may refuse the run; a line cut short by a
 // failed read) is taken on the run's thread once every batch before it is

@@ -146,7 +146,7 @@ std::vector<OptionDefinition> MakeTable() {
     add({N::kJobs, "-j,--jobs", "N", kReaders,
          one("Convert (map) or count (scan) the values on N threads, the output and messages the same as with "
              "one (default: {default})"),
-         "the processors this process may use for lines, 1 for CSV records",
+         "the processors this process may use, but one for scan's and --dry-run's CSV records",
          {"the values on N threads, from {least} to {most}"}})
         .range = NumberRange{1, 1024, "a number of jobs"};
     add({N::kNull, "--null", "TEXT", kReaders,

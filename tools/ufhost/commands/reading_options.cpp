@@ -20,7 +20,7 @@ void ReadingOptionsWiring::Add(UfhostCommand command) {
     AddOption(command_, command, OptionName::kLenientQuotes, options_.quoting.lenientQuotes);
 }
 
-void ReadingOptionsWiring::Take() const {
+void ReadingOptionsWiring::Take(bool csvOnEveryProcessor) const {
     // An unset variable in a script gives an empty name: that is no file,
     // and must not quietly read standard input instead.
     if (std::find(options_.files.begin(), options_.files.end(), "") != options_.files.end()) {
@@ -38,10 +38,11 @@ void ReadingOptionsWiring::Take() const {
     if (Given(command_, OptionName::kJobs) > 0) {
         options_.jobs = static_cast<unsigned>(NumberGiven(OptionName::kJobs, jobs_));
     } else {
-        // CSV records go into batches one by one, copied with their fields'
-        // places, and that reading thread's work outweighs what the others
-        // take off it: by default they are read and converted on one.
-        options_.jobs = options_.column.Chosen() ? 1 : ProcessCores();
+        // scan's CSV records go into batches one by one, copied with their
+        // fields' places, and that reading thread's work outweighs what the
+        // others take off it: by default they are counted on one. map takes
+        // whole records at once (map_record_blocks.h), on every processor.
+        options_.jobs = options_.column.Chosen() && !csvOnEveryProcessor ? 1 : ProcessCores();
     }
 }
 

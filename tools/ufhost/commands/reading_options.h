@@ -22,7 +22,9 @@ public:
     // Once the command line is parsed: the options as given into the
     // options struct; RunError::Usage for a value that cannot be read.
     // CheckReadingOptions then says whether they go together.
-    void Take() const;
+    // `csvOnEveryProcessor`: without -j, CSV records take every processor,
+    // as whole lines do, and not one.
+    void Take(bool csvOnEveryProcessor = false) const;
 
 private:
     CLI::App& command_;

@@ -49,32 +49,47 @@ bool LineReader::NextAfterRefill(std::string_view& text, std::string_view& endin
 }
 
 bool LineReader::TakeLines(std::size_t most, std::string_view& lines, std::int64_t& count) {
+    lines = LinesAtHand(most);
+    if (lines.empty()) return false;
+    count = Take(lines.size());
+    return true;
+}
+
+std::string_view LineReader::LinesAtHand(std::size_t most) const {
     const std::size_t span = std::min({size_ - at_, most, limit_ >= most ? most : limit_ + 1});
     const char* const start = data_.get() + at_;
     std::size_t length = span;
     while (length > 0 && start[length - 1] != '\n') --length;
-    if (length == 0) return false;
-    // Newlines counted eight bytes at a time: the high bit of each byte
-    // that is one, and of no other.
+    return {start, length};
+}
+
+std::int64_t LineReader::CountNewlines(const char* bytes, std::size_t length) {
+    // The high bit of each byte that is a newline, and of no other; those
+    // bits, each moved to its byte's lowest, are summed into the top byte by
+    // one multiplication (a popcount is a call into the runtime where the
+    // processor's own instruction is not assumed).
     constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-    constexpr std::uint64_t kNewlines = 0x0101010101010101 * '\n';
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kNewlines = kOnes * '\n';
     std::int64_t found = 0;
     std::size_t at = 0;
     for (; length - at >= 8; at += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, start + at, sizeof word);
+        std::memcpy(&word, bytes + at, sizeof word);
         word ^= kNewlines;
-        found += std::popcount(~(((word & kLows) + kLows) | word | kLows));
+        found += static_cast<std::int64_t>(((~(((word & kLows) + kLows) | word | kLows) >> 7) * kOnes) >> 56);
     }
-    for (; at < length; ++at) found += start[at] == '\n' ? 1 : 0;
-    lines = std::string_view(start, length);
-    count = found;
+    for (; at < length; ++at) found += bytes[at] == '\n' ? 1 : 0;
+    return found;
+}
+
+std::int64_t LineReader::Take(std::size_t length, std::int64_t count) {
     consumed_ += static_cast<std::int64_t>(length);
     at_ += length;
     searchFrom_ = at_;
     pendingNul_ = false;
-    linesTaken_ += found;
-    return true;
+    linesTaken_ += count;
+    return count;
 }
 
 std::size_t LineReader::PieceEnd() const {

@@ -67,6 +67,16 @@ public:
     // them. False when not one whole line is at hand: Next then reads on.
     // HoldsNul() is not told of them. The view holds until the next call.
     bool TakeLines(std::size_t most, std::string_view& lines, std::int64_t& count);
+    // The same lines, looked at and not taken: empty when not one whole
+    // line is at hand. The view holds until the next call but Take.
+    std::string_view LinesAtHand(std::size_t most) const;
+    // Takes the first `length` bytes of LinesAtHand, which end in a
+    // newline, as that many whole lines; their count.
+    std::int64_t Take(std::size_t length) { return Take(length, CountNewlines(data_.get() + at_, length)); }
+    // The same, for a caller that has counted the lines, `count` of them.
+    std::int64_t Take(std::size_t length, std::int64_t count);
+    // The newlines among `length` bytes, eight bytes at a time.
+    static std::int64_t CountNewlines(const char* bytes, std::size_t length);
 
     std::int64_t Consumed() const { return consumed_; }
     // The lines Next has given.

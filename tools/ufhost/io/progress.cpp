@@ -36,6 +36,7 @@ void Progress::Clear() {
 }
 
 void Progress::Message(const std::string& text) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     Clear();
     Report(errors_, text);
 }
@@ -44,6 +45,7 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
     using std::chrono::duration;
     const Clock::time_point now = Clock::now();
     if (now - start_ < std::chrono::seconds(1) || now - lastShown_ < std::chrono::milliseconds(150)) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
     lastShown_ = now;
     const double seconds = duration<double>(now - start_).count();
     // Written as the summary writes its counts, with separators.
@@ -65,6 +67,7 @@ void Progress::Show(std::int64_t lines, std::int64_t bytes) {
 
 void Progress::Finish(const MapCounts& counts, const std::vector<std::string>& columns) {
     if (terminal_ == nullptr) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
     Clear();
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     const std::string text = WithSeparators(counts.units) + " " + units_ + ": " + WithSeparators(counts.moved) +

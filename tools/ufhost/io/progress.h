@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ private:
     Clock::time_point lastShown_ = start_;
     TerminalCodes codes_;  // whether the terminal erases by "\033[K"
     std::size_t shownWidth_ = 0;  // of the progress text on the line, 0 if none
+    // With several jobs, messages come from the thread that writes the
+    // output while the reading thread draws the line: one at a time.
+    std::mutex mutex_;
 };
 
 }  // namespace ombrel::ufhost

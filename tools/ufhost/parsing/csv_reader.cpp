@@ -1,5 +1,7 @@
 #include "tools/ufhost/parsing/csv_reader.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +17,26 @@ std::size_t Find(std::string_view text, std::size_t at, char c) {
     return found == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
+// The first quote or newline in `data` from `at`, or `size`: eight bytes
+// at a time, as a record holds few of either.
+std::size_t FindQuoteOrNewline(const char* data, std::size_t size, std::size_t at) {
+    static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    for (; size - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t newlines = word ^ (kOnes * '\n');
+        // The high bit of each zero byte of either, and maybe of bytes
+        // above one: the lowest set bit is a true one.
+        const std::uint64_t hits = (((quotes - kOnes) & ~quotes) | ((newlines - kOnes) & ~newlines)) & kHighs;
+        if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
+    while (at < size && data[at] != '"' && data[at] != '\n') ++at;
+    return at;
+}
+
 }  // namespace
 
 CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, CsvQuoting quoting)
@@ -24,31 +46,41 @@ CsvReader::CsvReader(LineReader& lines, char delimiter, std::size_t fieldLimit, 
       quoting_(quoting),
       plain_(quoting.escape == 0 && !quoting.lenientQuotes) {}
 
-std::size_t CsvReader::FieldEnd(std::string_view text, std::size_t at) const {
-    if (quoting_.escape == 0) return Find(text, at, delimiter_);
-    const char both[] = {delimiter_, quoting_.escape};
+namespace {
+
+// The first delimiter, or escape, in text from `at`, or the text's size.
+std::size_t FieldEnd(std::string_view text, std::size_t at, char delimiter, char escape) {
+    if (escape == 0) return Find(text, at, delimiter);
+    const char both[] = {delimiter, escape};
     const std::size_t found = text.find_first_of(std::string_view(both, 2), at);
     return found == std::string_view::npos ? text.size() : found;
 }
 
-std::size_t CsvReader::QuoteOrEscape(std::string_view text, std::size_t at) const {
-    if (quoting_.escape == 0) return Find(text, at, '"');
-    const char both[] = {'"', quoting_.escape};
+// The first quote, or escape, in text from `at`, or the text's size.
+std::size_t QuoteOrEscape(std::string_view text, std::size_t at, char escape) {
+    if (escape == 0) return Find(text, at, '"');
+    const char both[] = {'"', escape};
     const std::size_t found = text.find_first_of(std::string_view(both, 2), at);
     return found == std::string_view::npos ? text.size() : found;
 }
 
-CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
+}  // namespace
+
+CsvReader::ScanEnd CsvReader::ScanFields(std::string_view text, Scan& scan, std::vector<CsvField>& fields,
+                                         char delimiter, CsvQuoting quoting, std::int64_t& examined) {
     // RFC 4180's records, nearly every one read, without a look for what
     // the quoting asks for besides.
-    return plain_ ? ScanOn<false>(text, scan, fields) : ScanOn<true>(text, scan, fields);
+    return quoting.escape == 0 && !quoting.lenientQuotes
+               ? ScanFieldsOf<false>(text, scan, fields, delimiter, quoting, examined)
+               : ScanFieldsOf<true>(text, scan, fields, delimiter, quoting, examined);
 }
 
 template <bool kQuoting>
-CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
+CsvReader::ScanEnd CsvReader::ScanFieldsOf(std::string_view text, Scan& scan, std::vector<CsvField>& fields,
+                                           char delimiter, CsvQuoting quoting, std::int64_t& examined) {
     std::size_t at = scan.at;
-    const char escape = kQuoting ? quoting_.escape : 0;
-    const bool lenient = kQuoting && quoting_.lenientQuotes;
+    const char escape = kQuoting ? quoting.escape : 0;
+    const bool lenient = kQuoting && quoting.lenientQuotes;
     for (;;) {
         if (!scan.inQuotes) {
             // A field starts here, but where an escape at a line's end
@@ -58,35 +90,35 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
             if (!carried && at < text.size() && text[at] == '"') {
                 scan.inQuotes = true;
                 ++at;
-                ++examined_;
+                ++examined;
             } else {
                 std::size_t end = 0;
                 if constexpr (!kQuoting) {
-                    end = Find(text, at, delimiter_);
+                    end = Find(text, at, delimiter);
                 } else {
                     scan.inField = false;
-                    end = FieldEnd(text, at);
+                    end = FieldEnd(text, at, delimiter, escape);
                     // An escape takes the byte after it, the delimiter too;
                     // one that ends the line takes the line's ending, and
                     // the field runs on over the next line.
                     while (escape != 0 && end < text.size() && text[end] == escape) {
                         if (end + 1 == text.size()) {
-                            examined_ += static_cast<std::int64_t>(end - at);
+                            examined += static_cast<std::int64_t>(end - at);
                             scan.at = end;
                             scan.inField = true;
                             return ScanEnd::kOpenQuote;
                         }
-                        end = FieldEnd(text, end + 2);
+                        end = FieldEnd(text, end + 2, delimiter, escape);
                     }
                 }
-                examined_ += static_cast<std::int64_t>(end - at);
+                examined += static_cast<std::int64_t>(end - at);
                 fields.push_back({scan.fieldBegin, end, false});
                 if (end == text.size()) {
                     scan.at = end;
                     return ScanEnd::kComplete;
                 }
                 at = end + 1;
-                ++examined_;
+                ++examined;
                 continue;
             }
         }
@@ -94,8 +126,8 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
         // quote that ends the text closes the field, since what follows it
         // is the line's ending.
         for (;;) {
-            const std::size_t quote = kQuoting ? QuoteOrEscape(text, at) : Find(text, at, '"');
-            examined_ += static_cast<std::int64_t>(quote - at);
+            const std::size_t quote = kQuoting ? QuoteOrEscape(text, at, escape) : Find(text, at, '"');
+            examined += static_cast<std::int64_t>(quote - at);
             if (quote == text.size()) {
                 scan.at = quote;
                 return ScanEnd::kOpenQuote;
@@ -107,27 +139,27 @@ CsvReader::ScanEnd CsvReader::ScanOn(std::string_view text, Scan& scan, std::vec
                     return ScanEnd::kOpenQuote;
                 }
                 at = quote + 2;
-                examined_ += 2;
+                examined += 2;
                 continue;
             }
-            ++examined_;
+            ++examined;
             if (quote + 1 < text.size() && text[quote + 1] == '"') {
                 at = quote + 2;
-                ++examined_;
+                ++examined;
                 continue;
             }
             at = quote + 1;
             // Leniently, only a delimiter or the line's end closes the field.
-            if (lenient && at < text.size() && text[at] != delimiter_) continue;
+            if (lenient && at < text.size() && text[at] != delimiter) continue;
             break;
         }
         scan.inQuotes = false;
         fields.push_back({scan.fieldBegin, at, true});
         scan.at = at;
         if (at == text.size()) return ScanEnd::kComplete;
-        if (text[at] != delimiter_) return ScanEnd::kStrayText;
+        if (text[at] != delimiter) return ScanEnd::kStrayText;
         ++at;  // the delimiter; a field follows it, perhaps an empty one
-        ++examined_;
+        ++examined;
     }
 }
 
@@ -228,14 +260,14 @@ void CsvReader::PassOver(std::string_view text) {
             break;
         case Pass::kUnquoted:
             // A quote inside an unquoted field is one of its bytes.
-            at = FieldEnd(text, at);
+            at = FieldEnd(text, at, delimiter_, quoting_.escape);
             if (at < text.size() && text[at] == delimiter_) {
                 pass_ = Pass::kFieldStart;
                 ++at;
             }
             break;
         case Pass::kQuoted:
-            at = QuoteOrEscape(text, at);
+            at = QuoteOrEscape(text, at, quoting_.escape);
             if (at < text.size() && text[at] == '"') {
                 pass_ = Pass::kQuoteSeen;
                 ++at;
@@ -389,6 +421,135 @@ bool CsvReader::Next(CsvRecord& record) {
     record.text = record_;
     record.ending = ending;
     if (end == ScanEnd::kStrayText) record.fault = CsvRecord::Fault::kStrayText;
+    return true;
+}
+
+bool CsvReader::TakeRecords(std::size_t most, std::string_view& records, std::int64_t& firstLine,
+                            std::int64_t& lines) {
+    // RecordsEnd knows RFC 4180's quoting alone: records read otherwise
+    // are taken one by one.
+    if (!plain_ || first_ || passing_ || replayNext_ < replayLines_.size()) return false;
+    const std::string_view atHand = lines_.LinesAtHand(most);
+    if (atHand.empty()) return false;
+    std::int64_t newlines = 0;
+    const std::size_t end = RecordsEnd(atHand, delimiter_, newlines);
+    if (end == 0) return false;
+    records = atHand.substr(0, end);
+    lines = lines_.Take(end, newlines);
+    firstLine = linesRead_ + 1;
+    linesRead_ += lines;
+    examined_ += static_cast<std::int64_t>(end);
+    return true;
+}
+
+std::size_t CsvReader::RecordsEnd(std::string_view lines, char delimiter, std::int64_t& newlines) {
+    const char* const data = lines.data();
+    const std::size_t size = lines.size();
+    // Outside quotes, at a field's start or inside an unquoted field; inside
+    // a quoted field; after text after a closing quote, up to the newline.
+    enum class State { kOutside, kQuoted, kStrayText };
+    State state = State::kOutside;
+    std::size_t end = 0;        // of the last record found to end
+    std::int64_t seen = 0;      // the newlines before `at`
+    std::size_t lineStart = 0;  // of the line `at` is on
+    std::size_t at = 0;
+    // Lines without quotes one after another, outside quotes, since one was
+    // last looked for ahead: after a few, the first quote ahead is looked
+    // for at once, and without one the rest is only counted. Where most
+    // records hold a quote it is not looked for apart.
+    constexpr int kQuietLines = 8;
+    int quiet = kQuietLines;
+    std::size_t nextQuote = 0;  // once looked for, the first quote from there
+    newlines = 0;
+    for (;;) {
+        if (state == State::kOutside && quiet >= kQuietLines && nextQuote < at) {
+            quiet = 0;
+            nextQuote = Find(lines, at, '"');
+            if (nextQuote == size) {
+                // No quote left: each newline from here ends a record, and
+                // the lines end in one.
+                newlines = seen + LineReader::CountNewlines(data + at, size - at);
+                return size;
+            }
+        }
+        const std::size_t hit = FindQuoteOrNewline(data, size, at);
+        if (hit == size) return end;  // inside quotes past the lines' end
+        at = hit + 1;
+        if (data[hit] == '\n') {
+            ++seen;
+            if (state == State::kQuoted) continue;  // a line of the field
+            state = State::kOutside;
+            lineStart = end = at;
+            newlines = seen;
+            ++quiet;
+            continue;
+        }
+        quiet = 0;
+        switch (state) {
+        case State::kStrayText: break;
+        case State::kOutside:
+            // A quote opens a field only at its start; inside an unquoted
+            // field it is one of its bytes.
+            if (hit == lineStart || data[hit - 1] == delimiter) state = State::kQuoted;
+            break;
+        case State::kQuoted: {
+            // A second quote doubles it; else it closes the field. The lines
+            // end in a newline, so a byte follows, and after a CR one more.
+            const char after = data[hit + 1];
+            if (after == '"') {
+                at = hit + 2;
+            } else if (after == delimiter) {
+                state = State::kOutside;
+                at = hit + 2;
+            } else if (after == '\n' || (after == '\r' && data[hit + 2] == '\n')) {
+                state = State::kOutside;  // the newline that follows ends the record
+            } else {
+                state = State::kStrayText;  // the record ends with the line
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool CsvReader::SplitWholeRecord(std::string_view records, std::size_t& at, std::int64_t& line, char delimiter,
+                                 CsvQuoting quoting, CsvRecord& record) {
+    const std::size_t size = records.size();
+    if (at >= size) return false;
+    record.fields.clear();
+    record.fault = CsvRecord::Fault::kNone;
+    record.firstLine = line;
+    record.quoteLine = 0;
+    record.fieldsBegin = 0;
+    const std::size_t start = at;
+    const std::string_view rest = records.substr(start);
+    std::int64_t examined = 0;
+    Scan scan;
+    // Each line's text without its ending, as the line reader gives it: a
+    // CR before the newline, or a CR that ends the records, is the ending's.
+    std::size_t textEnd = 0;
+    std::size_t next = 0;
+    const auto lineAt = [&](std::size_t from) {
+        const std::size_t newline = Find(rest, from, '\n');
+        next = newline == rest.size() ? newline : newline + 1;
+        textEnd = newline > from && rest[newline - 1] == '\r' ? newline - 1 : newline;
+        ++line;
+    };
+    lineAt(0);
+    ScanEnd end = ScanFields(rest.substr(0, textEnd), scan, record.fields, delimiter, quoting, examined);
+    // A quoted field over lines: the scan goes on over the next one, the
+    // ending before it part of the field. The records are whole, so the
+    // field closes before their end; should it not, the record ends there.
+    while (end == ScanEnd::kOpenQuote && next < rest.size()) {
+        lineAt(next);
+        end = ScanFields(rest.substr(0, textEnd), scan, record.fields, delimiter, quoting, examined);
+    }
+    // An escape that ends the last line takes nothing, as Next reads it.
+    if (end == ScanEnd::kOpenQuote && scan.inField) record.fields.push_back({scan.fieldBegin, textEnd, false});
+    record.text = rest.substr(0, textEnd);
+    record.ending = rest.substr(textEnd, next - textEnd);
+    if (end == ScanEnd::kStrayText) record.fault = CsvRecord::Fault::kStrayText;
+    at = start + next;
     return true;
 }
 

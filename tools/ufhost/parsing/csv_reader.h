@@ -92,6 +92,44 @@ public:
     // that failed: not a whole record.
     bool EndsOnACutLine() const { return replayNext_ >= replayLines_.size() && lines_.LastLineCut(); }
 
+    // Whole records at once, for a reader that hands them out to be split
+    // elsewhere (SplitWholeRecord): of the lines the line reader holds,
+    // within `most` bytes, those up to the end of the last record that
+    // surely ends among them, RecordsEnd; false, with none taken, when not
+    // one does, or when the reader is not between two records of lines
+    // still to read (at the input's start, whose first record may have a
+    // byte-order mark, or with lines to read again). `firstLine` is the
+    // first one's number, `lines` how many there are. `most` is at most
+    // the limit, so that none of them is too long to hold. The view holds
+    // until the next call.
+    bool TakeRecords(std::size_t most, std::string_view& records, std::int64_t& firstLine, std::int64_t& lines);
+
+    // Where the last record that starts at `lines`' start, or after it, and
+    // ends among them, ends: `lines` being whole lines that start a record
+    // and hold none too long to hold. 0 when the first of them runs on
+    // past their end. A record ends where Next would end it: at the first
+    // line's end that is not inside quotes, or at the end of a line with
+    // text after a closing quote. `newlines` is set to the lines up to
+    // there. Only quotes, newlines and the bytes around quotes are looked
+    // at, eight bytes at a time, and past the last quote newlines are only
+    // counted, so that a text without quotes costs one memchr and a count.
+    // It is ScanFields' rule of where a record ends, in a form that skips
+    // what lies between quotes and newlines: a new way of reading a field
+    // (an escape character, quotes taken leniently) goes into both, and a
+    // sweep holds the two to the same record ends.
+    static std::size_t RecordsEnd(std::string_view lines, char delimiter, std::int64_t& newlines);
+
+    // The record at `at` of `records`, whole records as RecordsEnd cut
+    // them, or as Next gave them, each with its ending, split as Next
+    // splits it: `at` moves past it, and `line`, its first line's number,
+    // past its lines. False at the end of `records`.
+    static bool SplitWholeRecord(std::string_view records, std::size_t& at, std::int64_t& line, char delimiter,
+                                 CsvQuoting quoting, CsvRecord& record);
+    static bool SplitWholeRecord(std::string_view records, std::size_t& at, std::int64_t& line, char delimiter,
+                                 CsvRecord& record) {
+        return SplitWholeRecord(records, at, line, delimiter, CsvQuoting{}, record);
+    }
+
     // The bytes the scan has looked at, so far: a test holds it to the
     // input's size.
     std::int64_t BytesExamined() const { return examined_; }
@@ -116,14 +154,18 @@ private:
     // Where a record that is passed on stands, to know where it ends.
     enum class Pass { kFieldStart, kUnquoted, kQuoted, kQuoteSeen, kStrayText };
 
-    ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
+    ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
+        return ScanFields(text, scan, fields, delimiter_, quoting_, examined_);
+    }
+    // The fields of a record from where `scan` stands, to the text's end:
+    // the one place that says how a record's bytes are fields, for the
+    // reader and for records split elsewhere alike.
+    static ScanEnd ScanFields(std::string_view text, Scan& scan, std::vector<CsvField>& fields, char delimiter,
+                              CsvQuoting quoting, std::int64_t& examined);
     // With kQuoting, escapes and lenient quotes are looked for too.
     template <bool kQuoting>
-    ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields);
-    // The first delimiter, or escape, in text from `at`, or the text's size.
-    std::size_t FieldEnd(std::string_view text, std::size_t at) const;
-    // The first quote, or escape, in text from `at`, or the text's size.
-    std::size_t QuoteOrEscape(std::string_view text, std::size_t at) const;
+    static ScanEnd ScanFieldsOf(std::string_view text, Scan& scan, std::vector<CsvField>& fields, char delimiter,
+                                CsvQuoting quoting, std::int64_t& examined);
     bool FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number);
     // Whether the line FetchLine gave is a long one, and has more pieces to
     // come. A line read again never is, and while such lines are given the

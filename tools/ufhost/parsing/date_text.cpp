@@ -239,6 +239,10 @@ std::optional<DateFormat> DateFormat::Compile(std::string_view pattern, std::str
         format.numeric_ = format.numeric_ && (literal || directive.numeric);
         format.rewritesMore_ = format.rewritesMore_ || (!literal && directive.rewritten);
     }
+    std::vector<FixedWidthDate::Piece> pieces(format.steps_.size());
+    std::transform(format.steps_.begin(), format.steps_.end(), pieces.begin(),
+                   [](const Step& step) { return FixedWidthDate::Piece{step.field, step.literal}; });
+    format.fixedWidth_ = FixedWidthDate::Of(pieces);
     return format;
 }
 
@@ -604,7 +608,7 @@ bool DateFormat::Write(const Ymd& date, std::string& out) const {
 }
 
 DateFormats::DateFormats(DateFormat format)
-    : iso_(format.IsIso()), rewritesMore_(format.RewritesMore()) {
+    : iso_(format.IsIso()), rewritesMore_(format.RewritesMore()), fixedWidth_(format.FixedWidth()) {
     formats_.push_back(std::move(format));
 }
 
@@ -621,6 +625,7 @@ std::optional<DateFormats> DateFormats::Compile(const std::vector<std::string>& 
         formats.formats_.push_back(std::move(*format));
     }
     formats.iso_ = formats.formats_.size() == 1 && formats.formats_.front().IsIso();
+    formats.fixedWidth_ = formats.formats_.front().FixedWidth();
     return formats;
 }
 

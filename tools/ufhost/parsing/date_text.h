@@ -55,6 +55,7 @@
 #include "calendar/day_number.h"
 #include "calendar/ymd.h"
 #include "tools/ufhost/parsing/date_directives.h"
+#include "tools/ufhost/parsing/fixed_width_date.h"
 #include "tools/ufhost/parsing/text_characters.h"
 
 namespace ombrel::ufhost {
@@ -147,6 +148,9 @@ public:
     // be held against it.
     bool IsNumeric() const { return numeric_; }
     DateReading ReadStepByStep(std::string_view text, std::size_t offset) const;
+    // The format's fixed shape, where it has one (FixedWidthDate): values
+    // of that shape are read before any other way, ReadFixedWidthDate.
+    const std::optional<FixedWidthDate>& FixedWidth() const { return fixedWidth_; }
 
     // The date in this shape, appended to `out`; false, with nothing
     // appended, for a year that the format cannot hold (beyond four digits
@@ -221,6 +225,7 @@ private:
     bool shortYear_ = false;
     bool shortYearAtFullWidth_ = false;
     bool numeric_ = false;  // steps that the lean reader takes alone (DateDirective::numeric)
+    std::optional<FixedWidthDate> fixedWidth_;
 };
 
 // Several formats for one column: a value is read by the first of them that
@@ -239,6 +244,9 @@ public:
 
     // Whether this is the default format alone, which has a quick path.
     bool IsIso() const { return iso_; }
+    // The first format's fixed shape, where it has one: a value that it
+    // reads as a date is the first format's, as it would be step by step.
+    const std::optional<FixedWidthDate>& FixedWidth() const { return fixedWidth_; }
     bool RewritesMore() const { return rewritesMore_; }
     const std::vector<DateFormat>& Formats() const { return formats_; }
     // As messages name them: "%d/%m/%Y or %m/%d/%Y".
@@ -252,6 +260,7 @@ private:
     std::vector<DateFormat> formats_;
     bool iso_ = false;
     bool rewritesMore_ = false;
+    std::optional<FixedWidthDate> fixedWidth_;
 };
 
 // A validated year, month and day as a day number; nothing for a date that
@@ -284,18 +293,30 @@ namespace date_text_detail {
 // on the year for these. False for any text that this does not take, which
 // the full read then does.
 // Inline wherever it is called: it is the quick path of nearly every line.
-[[gnu::always_inline]] inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
-    const auto parts = DateFormat::SplitIsoAtOnce(text);
-    if (!parts) return false;
-    const auto year = static_cast<unsigned>(parts->year);    // [0, 9999]
-    const auto month = static_cast<unsigned>(parts->month);  // [0, 99]
-    const auto day = static_cast<unsigned>(parts->day);      // [0, 99]
+// A year from 0 to 9999, a month and a day from 0 to 99, checked as the
+// quick paths check them: false for year 0, for a month or day out of
+// range, and for 29 February and October 1582, which the full read then
+// checks; else the day number.
+[[gnu::always_inline]] inline bool QuickDayNumber(unsigned year, unsigned month, unsigned day, DayNumber& out) {
     // Days 29 and 30 are in every month but February, 31 in seven months
     // (a bit for each).
     constexpr unsigned kLongMonths =
         (1U << 1) | (1U << 3) | (1U << 5) | (1U << 7) | (1U << 8) | (1U << 10) | (1U << 12);
     if (year == 0 || month - 1 > 11 || day - 1 > 30 || (year == 1582 && month == 10)) return false;
     if (day > 28 && (month == 2 || (day == 31 && ((kLongMonths >> month) & 1) == 0))) return false;
+    out = DayFromYmd(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
+                     static_cast<std::uint16_t>(day));
+    return true;
+}
+
+[[gnu::always_inline]] inline bool ReadQuickIsoDate(std::string_view text, DateReading& out) {
+    const auto parts = DateFormat::SplitIsoAtOnce(text);
+    if (!parts) return false;
+    const auto year = static_cast<unsigned>(parts->year);    // [0, 9999]
+    const auto month = static_cast<unsigned>(parts->month);  // [0, 99]
+    const auto day = static_cast<unsigned>(parts->day);      // [0, 99]
+    DayNumber dayNumber = 0;
+    if (!QuickDayNumber(year, month, day, dayNumber)) return false;
     // Field by field: a copy of the whole, from where the split left it,
     // would read back stores not yet done, which stalls once a line.
     out.kind = DateReading::Kind::kDate;
@@ -304,8 +325,31 @@ namespace date_text_detail {
     out.parts.day = parts->day;
     out.parts.yearBegin = parts->yearBegin;
     out.parts.yearEnd = parts->yearEnd;
-    out.dayNumber = DayFromYmd(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
-                               static_cast<std::uint16_t>(day));
+    out.dayNumber = dayNumber;
+    return true;
+}
+
+// A value of a format's fixed shape (FixedWidthDate) that is a date with a
+// time of the clock, read at once; false for any other, which the full read
+// then reads, its faults and their words included.
+[[gnu::always_inline]] inline bool ReadFixedWidthDate(std::string_view text, const FixedWidthDate& shape,
+                                                      DateReading& out) {
+    FixedWidthNumbers numbers{};
+    if (!shape.Split(text, numbers)) return false;
+    if (numbers.hour > 23 || numbers.minute > 59 || numbers.second > 60) return false;
+    DayNumber dayNumber = 0;
+    if (!QuickDayNumber(static_cast<unsigned>(numbers.year), static_cast<unsigned>(numbers.month),
+                        static_cast<unsigned>(numbers.day), dayNumber)) {
+        return false;
+    }
+    out.kind = DateReading::Kind::kDate;
+    out.parts.year = numbers.year;
+    out.parts.month = numbers.month;
+    out.parts.day = numbers.day;
+    out.parts.yearBegin = shape.YearBegin();
+    out.parts.yearEnd = shape.YearEnd();
+    out.dayNumber = dayNumber;
+    out.extras = DateExtras{0, 0, shape.ShortYear(), DateFault::kCalendar, 0};
     return true;
 }
 DateReading ReadDateBySteps(std::string_view value, const DateFormat& format);
@@ -315,12 +359,18 @@ DateReading ReadDateBySteps(std::string_view value, const DateFormats& formats);
 inline DateReading ReadDate(std::string_view value, const DateFormat& format) {
     DateReading reading{};
     if (format.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return reading;
+    if (format.FixedWidth() && date_text_detail::ReadFixedWidthDate(value, *format.FixedWidth(), reading)) {
+        return reading;
+    }
     return date_text_detail::ReadDateBySteps(value, format);
 }
 
 inline DateReading ReadDate(std::string_view value, const DateFormats& formats) {
     DateReading reading{};
     if (formats.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return reading;
+    if (formats.FixedWidth() && date_text_detail::ReadFixedWidthDate(value, *formats.FixedWidth(), reading)) {
+        return reading;
+    }
     return date_text_detail::ReadDateBySteps(value, formats);
 }
 
@@ -329,6 +379,7 @@ inline DateReading ReadDate(std::string_view value, const DateFormats& formats) 
 // reads back slowly once a line.
 inline void ReadDateInto(std::string_view value, const DateFormats& formats, DateReading& reading) {
     if (formats.IsIso() && date_text_detail::ReadQuickIsoDate(value, reading)) return;
+    if (formats.FixedWidth() && date_text_detail::ReadFixedWidthDate(value, *formats.FixedWidth(), reading)) return;
     reading = date_text_detail::ReadDateBySteps(value, formats);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,66 @@ template <CsvRecordHandler Handler>
     });
 }
 
+// Whether a record is blank: empty, or blanks only. It holds no value.
+inline bool IsBlankRecord(const CsvRecord& record) {
+    if (record.fault != CsvRecord::Fault::kNone) return false;
+    for (std::size_t at = record.fieldsBegin; at < record.text.size(); ++at) {
+        if (record.text[at] != ' ' && record.text[at] != '\t') return false;
+    }
+    return true;
+}
+
+// A record's chosen values, as ReadColumnValues hands them to `handler`
+// after Record(): Empty for a blank record (`blank`, IsBlankRecord), else
+// each column's Value, Missing or Unread, then Broken, then EndRecord.
+// `fields` holds each chosen column's field number, from 1; `value` is
+// storage for a quoted field's value. For a record split on another thread
+// as much as for one read here.
+template <typename Handler>
+void HandRecordValues(const CsvRecord& record, bool blank, const std::vector<std::size_t>& fields,
+                      std::string& value, Handler& handler, char escape = 0) {
+    if (blank) {
+        handler.Empty(record);
+        return;
+    }
+    // With text after a closing quote, the fields before that one are
+    // read as any: only where it and the ones after it start and end is
+    // in doubt.
+    const std::size_t readable = record.fields.size() - (record.fault == CsvRecord::Fault::kStrayText ? 1 : 0);
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const std::size_t number = fields[index];
+        if (number > readable && readable < record.fields.size()) {
+            handler.Unread(record, index);
+            continue;
+        }
+        if (number == 0 || number > record.fields.size()) {
+            handler.Missing(record, index, record.fields.size());
+            continue;
+        }
+        const CsvField& field = record.fields[number - 1];
+        // An unquoted field is its value: no copy of it is made.
+        if (field.quoted) CsvValue(record.text, field, value, escape);
+        handler.Value(record, index, field,
+                      field.quoted ? std::string_view(value) : record.text.substr(field.begin, field.end - field.begin));
+    }
+    if (readable < record.fields.size()) handler.Broken(record, record.fields.size());
+    handler.EndRecord(record);
+}
+
+// A handler that takes whole records at once, to split elsewhere: after the
+// first record, whole records that the reader holds go to
+// Records(records, firstLine, lines, fields) as raw bytes (CsvReader::
+// TakeRecords), each to be split by CsvReader::SplitWholeRecord and handed
+// to HandRecordValues with `fields`, as one by one they would have been;
+// Resolved(fields) tells it the fields once the first record has named them.
+template <typename Handler>
+concept TakesWholeRecords = requires(Handler& handler, std::string_view records, std::int64_t line,
+                                     const std::vector<std::size_t>& fields) {
+    { handler.WholeRecordBytes() } -> std::convertible_to<std::size_t>;
+    handler.Records(records, line, line, fields);
+    handler.Resolved(fields);
+};
+
 template <CsvRecordHandler Handler>
 void ReadColumnValues(CsvReader& csv, const ReadingOptions& options, Handler& handler) {
     CsvRecord record;
@@ -102,7 +163,17 @@ void ReadColumnValues(CsvReader& csv, const ReadingOptions& options, Handler& ha
     bool first = true;
     // A stop is looked at before the next record is taken, so that every
     // record taken is handled.
-    while (StopRequested() == 0 && csv.Next(record)) {
+    while (StopRequested() == 0) {
+        if constexpr (TakesWholeRecords<Handler>) {
+            std::string_view records;
+            std::int64_t line = 0;
+            std::int64_t lines = 0;
+            if (!first && csv.TakeRecords(handler.WholeRecordBytes(), records, line, lines)) {
+                handler.Records(records, line, lines, fields);
+                continue;
+            }
+        }
+        if (!csv.Next(record)) break;
         if (csv.EndsOnACutLine()) {
             // Not a whole record: passed on as it came.
             handler.Cut(record);
@@ -112,14 +183,14 @@ void ReadColumnValues(CsvReader& csv, const ReadingOptions& options, Handler& ha
             PassTooLongRecord(csv, record, first && options.header, options, handler);
             continue;
         }
-        const bool blank = record.fault == CsvRecord::Fault::kNone &&
-                           record.text.find_first_not_of(" \t", record.fieldsBegin) == std::string_view::npos;
+        const bool blank = IsBlankRecord(record);
         if (first && (options.header || (record.fault == CsvRecord::Fault::kNone && !blank))) {
             first = false;
             std::string why;
             const auto resolved = options.column.Resolve(record, why);
             if (!resolved) handler.NoSuchColumn(record, why);
             fields = resolved.value_or(fields);
+            if constexpr (TakesWholeRecords<Handler>) handler.Resolved(fields);
             if (options.header) {
                 handler.Header(record);
                 continue;
@@ -130,34 +201,7 @@ void ReadColumnValues(CsvReader& csv, const ReadingOptions& options, Handler& ha
             handler.Failed(record, [&] { return UnterminatedQuoteWords(record.quoteLine); });
             continue;
         }
-        if (blank) {
-            // A blank record holds no value.
-            handler.Empty(record);
-            continue;
-        }
-        // With text after a closing quote, the fields before that one are
-        // read as any: only where it and the ones after it start and end is
-        // in doubt.
-        const std::size_t readable = record.fields.size() - (record.fault == CsvRecord::Fault::kStrayText ? 1 : 0);
-        for (std::size_t index = 0; index < fields.size(); ++index) {
-            const std::size_t number = fields[index];
-            if (number > readable && readable < record.fields.size()) {
-                handler.Unread(record, index);
-                continue;
-            }
-            if (number == 0 || number > record.fields.size()) {
-                handler.Missing(record, index, record.fields.size());
-                continue;
-            }
-            const CsvField& field = record.fields[number - 1];
-            // An unquoted field is its value: no copy of it is made.
-            if (field.quoted) CsvValue(record.text, field, value, options.quoting.escape);
-            handler.Value(record, index, field,
-                          field.quoted ? std::string_view(value)
-                                       : record.text.substr(field.begin, field.end - field.begin));
-        }
-        if (readable < record.fields.size()) handler.Broken(record, record.fields.size());
-        handler.EndRecord(record);
+        HandRecordValues(record, blank, fields, value, handler, options.quoting.escape);
     }
 }
 
