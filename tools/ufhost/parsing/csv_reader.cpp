@@ -163,6 +163,10 @@ CsvReader::ScanEnd CsvReader::ScanFieldsOf(std::string_view text, Scan& scan, st
     }
 }
 
+// For ScanOn, which the header holds.
+template CsvReader::ScanEnd CsvReader::ScanFieldsOf<true>(std::string_view, Scan&, std::vector<CsvField>&, char,
+                                                         CsvQuoting, std::int64_t&);
+
 bool CsvReader::FetchLine(std::string_view& text, std::string_view& ending, std::int64_t& number) {
     if (replayNext_ < replayLines_.size()) {
         const Line& line = replayLines_[replayNext_++];

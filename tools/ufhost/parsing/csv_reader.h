@@ -155,7 +155,8 @@ private:
     enum class Pass { kFieldStart, kUnquoted, kQuoted, kQuoteSeen, kStrayText };
 
     ScanEnd ScanOn(std::string_view text, Scan& scan, std::vector<CsvField>& fields) {
-        return ScanFields(text, scan, fields, delimiter_, quoting_, examined_);
+        return plain_ ? ScanFieldsOf<false>(text, scan, fields, delimiter_, quoting_, examined_)
+                      : ScanFieldsOf<true>(text, scan, fields, delimiter_, quoting_, examined_);
     }
     // The fields of a record from where `scan` stands, to the text's end:
     // the one place that says how a record's bytes are fields, for the
