@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,19 @@ std::string_view Trimmed(std::string_view text, std::size_t& begin) {
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
     while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
     return text.substr(begin, end - begin);
+}
+
+// The format with its %y read as %Y: the shape that a value of a format
+// whose %y stands right before digits has once it is written back.
+std::optional<DateFormat> WithFullYear(const DateFormat& format) {
+    std::string pattern = format.Described();
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (pattern[i + 1] == 'y') pattern[i + 1] = 'Y';
+        ++i;  // the directive's letter, "%%" included, is no directive's start
+    }
+    std::string why;
+    return DateFormat::Compile(pattern, why);
 }
 
 void CheckReading(std::string_view text, const DateFormat& format, const DateReading& reading) {
@@ -123,7 +137,13 @@ void CheckReading(std::string_view text, const DateFormat& format, const DateRea
                                                         reading.parts.day);
     std::string changed;
     ombrel::ufhost::RewriteDate(text, reading, static_cast<unsigned>(moved), movedDay.value_or(0), changed);
-    const DateReading again = ombrel::ufhost::ReadDate(changed, format);
+    // %y right before another field of digits (%y%m%d) is written with four
+    // digits, so what is written reads back in the shape of %Y there.
+    const std::optional<DateFormat> fullYear =
+        format.ShortYearAtFullWidth() ? WithFullYear(format) : std::optional<DateFormat>();
+    FUZZ_CHECK(!format.ShortYearAtFullWidth() || fullYear.has_value());
+    const DateFormat& readBack = fullYear ? *fullYear : format;
+    const DateReading again = ombrel::ufhost::ReadDate(changed, readBack);
     FUZZ_CHECK(again.kind == Kind::kDate || again.kind == Kind::kNoSuchDate);
     if (reading.kind == Kind::kDate && movedDay) FUZZ_CHECK(again.kind == Kind::kDate);
     FUZZ_CHECK(std::labs(again.parts.year) == moved);
