@@ -12,7 +12,6 @@
 // thrown again by the next Give or Drain, and nothing is written after it.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -24,46 +23,32 @@
 #include <utility>
 #include <vector>
 
+#include "tools/ufhost/io/batch_workers.h"
+
 namespace ombrel::ufhost {
 
 // `Batch` has Clear(), which empties it for reuse and keeps its storage.
 template <typename Batch>
-class BatchesWrittenApart {
+class BatchesWrittenApart : private BatchWorkers<Batch> {
 public:
     // `work(batch, worker)` runs on one of `workers` threads, `worker` its
     // number from 0; `write(batch)` on the writer, in the order given.
     BatchesWrittenApart(std::size_t workers, std::size_t mostOut, std::function<void(Batch&, std::size_t)> work,
                         std::function<void(Batch&)> write)
-        : mostOut_(mostOut < 1 ? 1 : mostOut), work_(std::move(work)), write_(std::move(write)) {
+        : BatchWorkers<Batch>(std::move(work)), mostOut_(mostOut < 1 ? 1 : mostOut), write_(std::move(write)) {
         try {
             writer_ = std::thread([this] { WriteInTurn(); });
         } catch (const std::system_error&) {
             // No thread for the writer: the giving thread writes, as
             // OrderedBatches does.
         }
-        threads_.reserve(workers);
-        for (std::size_t i = 0; i < workers; ++i) {
-            try {
-                threads_.emplace_back([this, i] { Work(i); });
-            } catch (const std::system_error&) {
-                // No more threads to be had: the batches are worked on those
-                // there are, or with none on the thread that gives them.
-                break;
-            }
-        }
+        this->StartWorkers(workers);
     }
     BatchesWrittenApart(const BatchesWrittenApart&) = delete;
     BatchesWrittenApart& operator=(const BatchesWrittenApart&) = delete;
     // What is not begun is dropped; each thread finishes the batch it is on.
     ~BatchesWrittenApart() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-            todo_.clear();
-        }
-        workReady_.notify_all();
-        changed_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
+        this->Stop();
         if (writer_.joinable()) writer_.join();
     }
 
@@ -71,7 +56,7 @@ public:
     std::unique_ptr<Batch> Fresh() {
         std::unique_ptr<Batch> batch;
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<std::mutex> lock(this->mutex_);
             if (!spare_.empty()) {
                 batch = std::move(spare_.back());
                 spare_.pop_back();
@@ -87,22 +72,17 @@ public:
     void Give(std::unique_ptr<Batch> batch) {
         Slot* slot = nullptr;
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<std::mutex> lock(this->mutex_);
             out_.push_back(std::make_unique<Slot>(std::move(batch)));
             slot = out_.back().get();
-            if (!threads_.empty()) todo_.push_back(slot);
         }
-        if (threads_.empty()) {
-            Run(*slot, 0);
-        } else {
-            workReady_.notify_one();
-        }
+        this->Hand(*slot);
         if (!writer_.joinable()) {
             while (!out_.empty() && (out_.size() >= mostOut_ || FrontDone())) WriteFrontHere();
             return;
         }
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return out_.size() < mostOut_ || failure_; });
+        std::unique_lock<std::mutex> lock(this->mutex_);
+        this->changed_.wait(lock, [this] { return out_.size() < mostOut_ || failure_; });
         if (failure_) std::rethrow_exception(failure_);
     }
 
@@ -112,34 +92,16 @@ public:
             while (!out_.empty()) WriteFrontHere();
             return;
         }
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return (out_.empty() && !writing_) || failure_; });
+        std::unique_lock<std::mutex> lock(this->mutex_);
+        this->changed_.wait(lock, [this] { return (out_.empty() && !writing_) || failure_; });
         if (failure_) std::rethrow_exception(failure_);
     }
 
 private:
-    struct Slot {
-        explicit Slot(std::unique_ptr<Batch> given) : batch(std::move(given)) {}
-        std::unique_ptr<Batch> batch;
-        bool done = false;  // under the lock
-        std::exception_ptr error;
-    };
-
-    void Run(Slot& slot, std::size_t worker) {
-        try {
-            work_(*slot.batch, worker);
-        } catch (...) {
-            slot.error = std::current_exception();
-        }
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            slot.done = true;
-        }
-        changed_.notify_all();
-    }
+    using Slot = typename BatchWorkers<Batch>::Slot;
 
     bool FrontDone() {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(this->mutex_);
         return out_.front()->done;
     }
 
@@ -147,22 +109,22 @@ private:
     void WriteFrontHere() {
         std::unique_ptr<Slot> slot;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return out_.front()->done; });
+            std::unique_lock<std::mutex> lock(this->mutex_);
+            this->changed_.wait(lock, [this] { return out_.front()->done; });
             slot = std::move(out_.front());
             out_.pop_front();
         }
         if (slot->error) std::rethrow_exception(slot->error);
         write_(*slot->batch);
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(this->mutex_);
         spare_.push_back(std::move(slot->batch));
     }
 
     void WriteInTurn() {
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(this->mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return stopping_ || (!out_.empty() && out_.front()->done); });
-            if (stopping_) return;
+            this->changed_.wait(lock, [this] { return this->stopping_ || (!out_.empty() && out_.front()->done); });
+            if (this->stopping_) return;
             // Only this thread takes from out_; the giver adds at its back,
             // and the workers hold slots, which do not move.
             std::unique_ptr<Slot> slot = std::move(out_.front());
@@ -181,39 +143,19 @@ private:
             writing_ = false;
             spare_.push_back(std::move(slot->batch));
             if (error) failure_ = error;
-            changed_.notify_all();
+            this->changed_.notify_all();
             if (error) return;  // nothing is written after it
         }
     }
 
-    void Work(std::size_t worker) {
-        for (;;) {
-            Slot* slot = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                workReady_.wait(lock, [this] { return stopping_ || !todo_.empty(); });
-                if (stopping_) return;
-                slot = todo_.front();
-                todo_.pop_front();
-            }
-            Run(*slot, worker);
-        }
-    }
-
     const std::size_t mostOut_;
-    const std::function<void(Batch&, std::size_t)> work_;
     const std::function<void(Batch&)> write_;
-    std::mutex mutex_;
-    std::condition_variable workReady_;
-    std::condition_variable changed_;  // a batch done, one written, a failure, the end
-    bool stopping_ = false;
+    // changed_ tells, besides a batch done, of one written and of a failure.
     bool writing_ = false;
     std::exception_ptr failure_;
     std::deque<std::unique_ptr<Slot>> out_;  // given and not yet taken to be written, oldest first
-    std::deque<Slot*> todo_;                 // of those, the ones no worker has begun
     std::vector<std::unique_ptr<Batch>> spare_;
-    // Last: they end before what they use goes.
-    std::vector<std::thread> threads_;
+    // Last: it ends before what it uses goes.
     std::thread writer_;
 };
 

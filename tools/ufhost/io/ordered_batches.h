@@ -5,52 +5,34 @@
 // that number of batches, however large the input.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "tools/ufhost/io/batch_workers.h"
 
 namespace ombrel::ufhost {
 
 // `Batch` has Clear(), which empties it for reuse and keeps its storage.
 template <typename Batch>
-class OrderedBatches {
+class OrderedBatches : private BatchWorkers<Batch> {
 public:
     // `work(batch, worker)` runs on one of `workers` threads, `worker` its
     // number from 0, which tells it whose state (a converter, say) to use.
     // What it throws is thrown again where the batch is taken back.
     OrderedBatches(std::size_t workers, std::size_t mostOut, std::function<void(Batch&, std::size_t)> work)
-        : mostOut_(mostOut < 1 ? 1 : mostOut), work_(std::move(work)) {
-        threads_.reserve(workers);
-        for (std::size_t i = 0; i < workers; ++i) {
-            try {
-                threads_.emplace_back([this, i] { Work(i); });
-            } catch (const std::system_error&) {
-                // No more threads to be had: the batches are worked on those
-                // there are, or with none on the thread that gives them.
-                break;
-            }
-        }
+        : BatchWorkers<Batch>(std::move(work)), mostOut_(mostOut < 1 ? 1 : mostOut) {
+        this->StartWorkers(workers);
     }
     OrderedBatches(const OrderedBatches&) = delete;
     OrderedBatches& operator=(const OrderedBatches&) = delete;
     // What the workers have not begun is dropped; each waits for the one it is on.
-    ~OrderedBatches() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-            todo_.clear();
-        }
-        workReady_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-    }
+    ~OrderedBatches() { this->Stop(); }
 
     // An empty batch to fill: one taken back before, or a new one.
     std::unique_ptr<Batch> Fresh() {
@@ -66,24 +48,8 @@ public:
     // the oldest is waited for.
     template <typename Done>
     void Give(std::unique_ptr<Batch> batch, Done done) {
-        if (threads_.empty()) {
-            out_.push_back(std::make_unique<Slot>(std::move(batch)));
-            Slot& slot = *out_.back();
-            try {
-                work_(*slot.batch, 0);
-            } catch (...) {
-                slot.error = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(mutex_);
-            slot.done = true;
-        } else {
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                out_.push_back(std::make_unique<Slot>(std::move(batch)));
-                todo_.push_back(out_.back().get());
-            }
-            workReady_.notify_one();
-        }
+        out_.push_back(std::make_unique<Slot>(std::move(batch)));
+        this->Hand(*out_.back());
         while (!out_.empty() && (out_.size() >= mostOut_ || FrontDone())) TakeBack(done);
     }
 
@@ -96,23 +62,18 @@ public:
     bool Idle() const { return out_.empty(); }
 
 private:
-    struct Slot {
-        explicit Slot(std::unique_ptr<Batch> given) : batch(std::move(given)) {}
-        std::unique_ptr<Batch> batch;
-        bool done = false;  // under the lock
-        std::exception_ptr error;
-    };
+    using Slot = typename BatchWorkers<Batch>::Slot;
 
     bool FrontDone() {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(this->mutex_);
         return out_.front()->done;
     }
 
     template <typename Done>
     void TakeBack(Done& done) {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            batchDone_.wait(lock, [this] { return out_.front()->done; });
+            std::unique_lock<std::mutex> lock(this->mutex_);
+            this->changed_.wait(lock, [this] { return out_.front()->done; });
         }
         // Only this thread adds to out_ or takes from it; the workers hold
         // slots, which do not move.
@@ -123,39 +84,9 @@ private:
         spare_.push_back(std::move(slot->batch));
     }
 
-    void Work(std::size_t worker) {
-        for (;;) {
-            Slot* slot = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                workReady_.wait(lock, [this] { return stopping_ || !todo_.empty(); });
-                if (stopping_) return;
-                slot = todo_.front();
-                todo_.pop_front();
-            }
-            try {
-                work_(*slot->batch, worker);
-            } catch (...) {
-                slot->error = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                slot->done = true;
-            }
-            batchDone_.notify_one();
-        }
-    }
-
     const std::size_t mostOut_;
-    const std::function<void(Batch&, std::size_t)> work_;
-    std::mutex mutex_;
-    std::condition_variable workReady_;
-    std::condition_variable batchDone_;
-    bool stopping_ = false;
     std::deque<std::unique_ptr<Slot>> out_;  // given and not taken back, oldest first
-    std::deque<Slot*> todo_;                 // of those, the ones no worker has begun
     std::vector<std::unique_ptr<Batch>> spare_;
-    std::vector<std::thread> threads_;
 };
 
 }  // namespace ombrel::ufhost
